@@ -1,0 +1,244 @@
+#pragma once
+
+#include "BotRecord.h"
+#include "Controls.h"
+#include "Result.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// A control array: elements indexed from 0 that share one handler receiving the index.
+template <class T, int N> class ControlArray {
+public:
+    template <class Make> explicit ControlArray(Make make) {
+        for (int i = 0; i < N; ++i)
+            items_[i] = make(i);
+    }
+    T& operator[](int index) { return *items_[index]; }
+    const T& operator[](int index) const { return *items_[index]; }
+    static constexpr int size() { return N; }
+
+private:
+    std::array<std::unique_ptr<T>, N> items_;
+};
+
+class SettingsStore;
+class FileSystem;
+class Dialogs;
+class ProcessStarter;
+
+// The host services the window's logic talks to.
+struct Services {
+    SettingsStore& store;
+    FileSystem& fs;
+    Dialogs& dialogs;
+    ProcessStarter& starter;
+};
+
+// The main window as a plain record: every control under its own name with its initial state, the window
+// variables, and the host services. The handlers are wired by Wire_Main_Form (startup library), so a
+// headless test and the real window run the same wiring.
+struct Main_Form {
+    explicit Main_Form(Services services);
+    Main_Form(const Main_Form&) = delete;
+    Main_Form& operator=(const Main_Form&) = delete;
+
+    SettingsStore& store;
+    FileSystem& fs;
+    Dialogs& dialogs;
+    ProcessStarter& starter;
+
+    // The window.
+    Label Caption{QStringLiteral("Main_Form"), QStringLiteral("Skarnhold - v1.06")};
+    Frame CommLine_Frame{QStringLiteral("CommLine_Frame"), QStringLiteral("Current Command Line")};
+    TextBox CommLine_Text{QStringLiteral("CommLine_Text"), 0, true};
+    Button Launch_Com{QStringLiteral("Launch_Com"), QStringLiteral("Launch!! ")};
+    // The last failed write of a file the game or the user needs, shown under the command line until the
+    // next write of that file succeeds; empty when every write succeeded.
+    Label WriteStatus_Label{QStringLiteral("WriteStatus_Label")};
+
+    // Quake Config.
+    Frame Directory_Frame{QStringLiteral("Directory_Frame"), QStringLiteral("Quake2 Directory")};
+    DriveBox Drive1{QStringLiteral("Drive1")};
+    DirBox Dir1{QStringLiteral("Dir1")};
+    Label ExeFound_Label{QStringLiteral("ExeFound_Label")};
+    Frame Exec_Frame{QStringLiteral("Exec_Frame"), QStringLiteral("Quake2 Launch Options")};
+    OptionGroup LaunchType_Group;
+    OptionButton ExeLaunch_Option{QStringLiteral("ExeLaunch_Option"),
+                                  QStringLiteral("Launch using the 'quake2.exe' file"), LaunchType_Group};
+    OptionButton BatchLaunch_Option{QStringLiteral("BatchLaunch_Option"),
+                                    QStringLiteral("Launch using a batch file"), LaunchType_Group};
+    DriveBox Batch_Drive{QStringLiteral("Batch_Drive")};
+    DirBox Batch_Dir{QStringLiteral("Batch_Dir")};
+    FileBox Batch_File{QStringLiteral("Batch_File"), QStringLiteral("*.bat")};
+    TextBox Batch_Text{QStringLiteral("Batch_Text"), 0, true};
+
+    // Game Config.
+    Frame General_Frame{QStringLiteral("General_Frame"), QStringLiteral("General Options")};
+    CheckBox UseVWep_Check{QStringLiteral("UseVWep_Check"), QStringLiteral("Use View Weapons (VWep) Mod")};
+    CheckBox DynaLearn_Check{QStringLiteral("DynaLearn_Check"), QStringLiteral("Use Dynamic Learning")};
+    CheckBox ClientInfo_Check{QStringLiteral("ClientInfo_Check"),
+                              QStringLiteral("Show Bot Info to Connecting Clients")};
+    CheckBox ClientCommands_Check{QStringLiteral("ClientCommands_Check"), QStringLiteral("Allow Client Commands")};
+    CheckBox BotChat_Check{QStringLiteral("BotChat_Check"), QStringLiteral("Allow Bot Chat")};
+    Label TimeLimit_Label{QStringLiteral("TimeLimit_Label"), QStringLiteral("Time Limit:")};
+    TextBox TimeLimit_Text{QStringLiteral("TimeLimit_Text"), 3};
+    Label FragLimit_Label{QStringLiteral("FragLimit_Label"), QStringLiteral("Frag Limit:")};
+    TextBox FragLimit_Text{QStringLiteral("FragLimit_Text"), 3};
+    Label Lag_Label{QStringLiteral("Lag_Label"), QStringLiteral("Simulated Latency:")};
+    TextBox Lag_Text{QStringLiteral("Lag_Text"), 3};
+    Frame Map_Frame{QStringLiteral("Map_Frame"), QStringLiteral("Map to Play")};
+    OptionGroup MapOption_Group;
+    OptionButton LMap_Option{QStringLiteral("LMap_Option"), QStringLiteral("Use long map names"), MapOption_Group};
+    OptionButton SMap_Option{QStringLiteral("SMap_Option"), QStringLiteral("Use short map names"), MapOption_Group};
+    ListBox Map_List{QStringLiteral("Map_List")};
+    Frame UseBot_Frame{QStringLiteral("UseBot_Frame"), QStringLiteral("Bot to Use")};
+    ListBox UseBot_List{QStringLiteral("UseBot_List")};
+
+    // Game Style.
+    Frame Style_Frame{QStringLiteral("Style_Frame"), QStringLiteral("Game Style")};
+    OptionGroup Style_Group;
+    OptionButton DM_Option{QStringLiteral("DM_Option"), QStringLiteral("Deathmatch"), Style_Group};
+    OptionButton TP_Option{QStringLiteral("TP_Option"), QStringLiteral("Teamplay"), Style_Group};
+    OptionButton CTF_Option{QStringLiteral("CTF_Option"), QStringLiteral("Capture The Flag"), Style_Group};
+    Frame Generic_Frame{QStringLiteral("Generic_Frame"), QStringLiteral("Generic Options")};
+    Label BotSkill_Label{QStringLiteral("BotSkill_Label"), QStringLiteral("Bot Skill:")};
+    ComboBox BotSkill_Combo{QStringLiteral("BotSkill_Combo")};
+    Label FreeClients_Label{QStringLiteral("FreeClients_Label"), QStringLiteral("Free Clients:")};
+    ComboBox FreeClients_Combo{QStringLiteral("FreeClients_Combo")};
+    Frame Spawn_Frame{QStringLiteral("Spawn_Frame"), QStringLiteral("Spawning Options")};
+    OptionGroup Spawn_Group;
+    OptionButton SpawnRandom_Option{QStringLiteral("SpawnRandom_Option"), QStringLiteral("Spawn Random Bots"),
+                                    Spawn_Group};
+    OptionButton SpawnSpecific_Option{QStringLiteral("SpawnSpecific_Option"), QStringLiteral("Spawn Specific Bots"),
+                                      Spawn_Group};
+    Frame Deathmatch_Frame{QStringLiteral("Deathmatch_Frame"), QStringLiteral("Deathmatch Options")};
+    Label DMBotNum_Label{QStringLiteral("DMBotNum_Label"), QStringLiteral("Number of Bots:")};
+    ComboBox DMBotNum_Combo{QStringLiteral("DMBotNum_Combo")};
+    Label DMSpawn_Label{QStringLiteral("DMSpawn_Label"), QStringLiteral("Specific Bots Available")};
+    ListBox DMSpawn_List{QStringLiteral("DMSpawn_List"), true};
+    Frame Teamplay_Frame{QStringLiteral("Teamplay_Frame"), QStringLiteral("Teamplay Options")};
+    Label TPBotNum_Label{QStringLiteral("TPBotNum_Label"), QStringLiteral("Maximum number of players per team:")};
+    ComboBox TPBotNum_Combo{QStringLiteral("TPBotNum_Combo")};
+    Label JoinTeam_Label{QStringLiteral("JoinTeam_Label"), QStringLiteral("Join Team:")};
+    ListBox JoinTeam_List{QStringLiteral("JoinTeam_List")};
+    Label AddTeams_Label{QStringLiteral("AddTeams_Label"), QStringLiteral("Add teams:")};
+    ListBox AddTeams_List{QStringLiteral("AddTeams_List"), true};
+    Frame CTF_Frame{QStringLiteral("CTF_Frame"), QStringLiteral("Capture the Flag Options")};
+    Label CTFBotNum_Label{QStringLiteral("CTFBotNum_Label"), QStringLiteral("Number of random bots per team:")};
+    ComboBox CTFBotNum_Combo{QStringLiteral("CTFBotNum_Combo")};
+    Label RedTeam_Label{QStringLiteral("RedTeam_Label"), QStringLiteral("Red Team:")};
+    ListBox RedTeam_List{QStringLiteral("RedTeam_List"), true};
+    Label BlueTeam_Label{QStringLiteral("BlueTeam_Label"), QStringLiteral("Blue Team:")};
+    ListBox BlueTeam_List{QStringLiteral("BlueTeam_List"), true};
+
+    // Deathmatch Flags.
+    Frame Flag_Frame{QStringLiteral("Flag_Frame"), QStringLiteral("Deathmatch Flags")};
+    static QString flagCaption(int index);
+    ControlArray<CheckBox, 19> Flag_Check{[](int i) {
+        return std::make_unique<CheckBox>(QStringLiteral("Flag_Check(%1)").arg(i), flagCaption(i));
+    }};
+
+    // Bot Config.
+    Frame BotCfg_Frame{QStringLiteral("BotCfg_Frame"), QStringLiteral("Current List of Bots")};
+    ListBox BotCfg_List{QStringLiteral("BotCfg_List")};
+    Button AddNewBot_Com{QStringLiteral("AddNewBot_Com"), QStringLiteral("Add New Bot")};
+    Button DeleteBot_Com{QStringLiteral("DeleteBot_Com"), QStringLiteral("Delete Bot")};
+    Frame BotSettings_Frame{QStringLiteral("BotSettings_Frame"), QStringLiteral("Bot Settings")};
+    Label Model_Label{QStringLiteral("Model_Label"), QStringLiteral("Bot Model:")};
+    ComboBox Model_Combo{QStringLiteral("Model_Combo"), true};
+    Label Skin_Label{QStringLiteral("Skin_Label"), QStringLiteral("Bot Skin:")};
+    ComboBox Skin_Combo{QStringLiteral("Skin_Combo"), true};
+    Label Accuracy_Label{QStringLiteral("Accuracy_Label"), QStringLiteral("Firing Accuracy:")};
+    ComboBox Accuracy_Combo{QStringLiteral("Accuracy_Combo")};
+    Label Agressiveness_Label{QStringLiteral("Agressiveness_Label"), QStringLiteral("Agressiveness:")};
+    ComboBox Agressiveness_Combo{QStringLiteral("Agressiveness_Combo")};
+    Label CombatSkills_Label{QStringLiteral("CombatSkills_Label"), QStringLiteral("Combat Skills:")};
+    ComboBox CombatSkills_Combo{QStringLiteral("CombatSkills_Combo")};
+    Label FaveWeapon_Label{QStringLiteral("FaveWeapon_Label"), QStringLiteral("Favourite Weapon:")};
+    ComboBox FaveWeapon_Combo{QStringLiteral("FaveWeapon_Combo")};
+    Label Ping_Label{QStringLiteral("Ping_Label"), QStringLiteral("Average Ping:")};
+    TextBox Ping_Text{QStringLiteral("Ping_Text"), 3};
+    Label PingHint_Label{QStringLiteral("PingHint_Label"), QStringLiteral("0 - 400 ms")};
+    CheckBox QuadFreak_Check{QStringLiteral("QuadFreak_Check"), QStringLiteral("Quad Freak")};
+    CheckBox Camper_Check{QStringLiteral("Camper_Check"), QStringLiteral("Camper")};
+    Button SaveCfg_Com{QStringLiteral("SaveCfg_Com"), QStringLiteral("Save Settings")};
+
+    // Chat Editor.
+    ListBox ChatCategory_List{QStringLiteral("ChatCategory_List")};
+    ListBox ChatItems_List{QStringLiteral("ChatItems_List")};
+    Button AddChat_Com{QStringLiteral("AddChat_Com"), QStringLiteral("Add New Phrase")};
+    Button EditChat_Com{QStringLiteral("EditChat_Com"), QStringLiteral("Edit Existing Phrase")};
+    Button DeleteChat_Com{QStringLiteral("DeleteChat_Com"), QStringLiteral("Delete Phrase")};
+
+    // Map Cycle.
+    OptionGroup CycleNames_Group;
+    OptionButton CycleLongNames_Option{QStringLiteral("CycleLongNames_Option"), QStringLiteral("Use Long Map Names"),
+                                       CycleNames_Group};
+    OptionButton CycleShortNames_Option{QStringLiteral("CycleShortNames_Option"),
+                                        QStringLiteral("Use Short Map Names"), CycleNames_Group};
+    ListBox ExistingMaps_List{QStringLiteral("ExistingMaps_List")};
+    ListBox CycleMaps_List{QStringLiteral("CycleMaps_List")};
+    Button AddToEnd_Com{QStringLiteral("AddToEnd_Com"), QStringLiteral("Add To End >>")};
+    Button InsertBefore_Com{QStringLiteral("InsertBefore_Com"), QStringLiteral("Insert Before >>")};
+    Button Remove_Com{QStringLiteral("Remove_Com"), QStringLiteral("<< Remove")};
+
+    // Available Maps.
+    Frame CurMaps_Frame{QStringLiteral("CurMaps_Frame"), QStringLiteral("Available Maps")};
+    ListBox CurMaps_List{QStringLiteral("CurMaps_List")};
+    Button Edit_Com{QStringLiteral("Edit_Com"), QStringLiteral("Edit Map")};
+    Button Delete_Com{QStringLiteral("Delete_Com"), QStringLiteral("Delete Map")};
+    OptionGroup View_Group;
+    OptionButton ViewDMTP_Option{QStringLiteral("ViewDMTP_Option"), QStringLiteral("View Deathmatch / Teamplay Maps"),
+                                 View_Group};
+    OptionButton ViewCTF_Option{QStringLiteral("ViewCTF_Option"), QStringLiteral("View Capture The Flag Maps"),
+                                View_Group};
+    Button ResetMaps_Com{QStringLiteral("ResetMaps_Com"), QStringLiteral("Reset all map data to default values")};
+    Frame AddMap_Frame{QStringLiteral("AddMap_Frame"), QStringLiteral("Add New Map")};
+    Label MapCode_Label{QStringLiteral("MapCode_Label"), QStringLiteral("Map Code:")};
+    TextBox MapCode_Text{QStringLiteral("MapCode_Text"), 10};
+    Label FullName_Label{QStringLiteral("FullName_Label"), QStringLiteral("Full Map Name:")};
+    TextBox FullName_Text{QStringLiteral("FullName_Text"), 25};
+    Button AddMap_Com{QStringLiteral("AddMap_Com"), QStringLiteral("Save Map")};
+    Button Cancel_Com{QStringLiteral("Cancel_Com"), QStringLiteral("Cancel")};
+
+    // Window variables.
+    QString StartupDir;
+    int SavedUseBot = 0;
+    std::vector<BotRecord> BotRoster;
+    QStringList TeamNames;
+    QString TeamLines;
+    // Slots 1 to 8 hold the phrases of the first eight chat categories; slot 0 is unused.
+    std::array<QStringList, 9> ChatPhrases;
+    int Edit_Mode = 0;
+    QString Old_Full_Name;
+    // The section ("Maps" or "CTFMaps") an edit of the map editor began in, so it ends there too.
+    QString Edit_Section;
+    // The game directory whose bots.cfg the roster was loaded from; edits refuse to write it elsewhere.
+    QString RosterDir;
+    // Lines of bots.cfg that could not be read at the last load; a save that would drop them asks first.
+    QStringList UnreadBotLines;
+    // Whether the last composition wrote skarnhld.bat, so a batch launch never runs a stale script.
+    bool BatchScriptCurrent = false;
+
+    // The control that has the focus (a view moves its own focus to match); setFocus runs GotFocus.
+    Control* focused = nullptr;
+    void setFocus(Control& control);
+
+    // Window-level hooks, wired like the controls' handlers.
+    std::function<void()> About_MenuItem_Click;
+
+    // All controls, for views and tests that walk them.
+    std::vector<Control*> controls();
+
+    // Records the outcome of writing a file for the status line: a failure is shown until that file is
+    // written successfully again.
+    void reportWrite(const QString& file, const Status& status);
+
+private:
+    QString failedWriteFile_;
+};

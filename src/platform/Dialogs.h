@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+enum class MessageIcon { None, Critical, Warning, Information, Question };
+
+// Everything the logic asks of the user goes through here, so it never opens a window itself.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual void message(const QString& text, const QString& title, MessageIcon icon) = 0;
+    // Yes/No question; true means Yes.
+    virtual bool question(const QString& text, const QString& title, MessageIcon icon) = 0;
+    // Text input; an empty text when cancelled.
+    virtual QString input(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+    virtual void beep() = 0;
+};
+
+// Test double: answers questions and inputs from a script and records every call.
+class RecordingDialogs : public Dialogs {
+public:
+    enum class Kind { Message, Question, Input, Beep };
+    struct Call {
+        Kind kind;
+        QString text;
+        QString title;
+        MessageIcon icon = MessageIcon::None;
+        QString defaultText;
+    };
+
+    void message(const QString& text, const QString& title, MessageIcon icon) override;
+    bool question(const QString& text, const QString& title, MessageIcon icon) override;
+    QString input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    void beep() override;
+
+    // Scripted answers, used first to last; a question with no scripted answer is answered No,
+    // an input with none is cancelled.
+    QList<bool> answers;
+    QStringList inputs;
+
+    QList<Call> calls;
+    QList<Call> messages() const; // message boxes only
+    QList<Call> questions() const;
+    int beeps() const;
+    void clear() { calls.clear(); }
+};
+
+// Writes every message to standard error as "Title: text" and answers every question No;
+// used by the headless command-line modes.
+class ConsoleDialogs : public Dialogs {
+public:
+    void message(const QString& text, const QString& title, MessageIcon icon) override;
+    bool question(const QString& text, const QString& title, MessageIcon icon) override;
+    QString input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    void beep() override {}
+};
