@@ -1,0 +1,37 @@
+#include "Map_Lists.h"
+
+#include "Command_Line.h"
+#include "Main_Form.h"
+#include "Map_Catalogue.h"
+#include "SettingsStore.h"
+
+namespace {
+
+QStringList names(const SettingPairs& pairs, bool fullNames) {
+    QStringList out;
+    out.reserve(pairs.size());
+    for (const auto& [fullName, code] : pairs)
+        out.append(fullNames ? fullName : code);
+    return out;
+}
+
+} // namespace
+
+void Populate_Map_List(Main_Form& form) {
+    form.Map_List.clear();
+    form.ExistingMaps_List.clear();
+
+    // Each section is read once and serves both lists.
+    const SettingPairs maps = form.store.Read_Section(MapsSection);
+    const SettingPairs ctfMaps = form.store.Read_Section(CTFMapsSection);
+
+    form.Map_List.addItems(names(form.CTF_Option.value() ? ctfMaps : maps, form.LMap_Option.value()));
+    const bool cycleLong = form.CycleLongNames_Option.value();
+    form.ExistingMaps_List.addItems(names(maps, cycleLong) + names(ctfMaps, cycleLong));
+
+    // Selecting from code runs the list's click handling, as the user's pick would.
+    form.Map_List.setListIndex(form.Map_List.count() > 0 ? 0 : -1);
+    form.ExistingMaps_List.setListIndex(form.ExistingMaps_List.count() > 0 ? 0 : -1);
+
+    Command_Line_Builder(form, form.UseBot_List.listIndex());
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+struct Main_Form;
+
+// Refills Map_List (the current style's catalogue) and ExistingMaps_List (both catalogues), each in its
+// chosen name form, selects the first entry of each and recomposes the command line.
+void Populate_Map_List(Main_Form& form);
