@@ -1,0 +1,264 @@
+#include "Persisted_Options.h"
+
+#include "Main_Form.h"
+#include "SettingsStore.h"
+
+#include <QPair>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+const QString startup = QStringLiteral("Startup");
+
+QString read(const SettingsStore& store, const char* key, const char* defaultValue) {
+    return store.Read_Setting(startup, QLatin1String(key), QLatin1String(defaultValue));
+}
+
+QString digit(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QStringList numbers(int from, int to) {
+    QStringList list;
+    for (int n = from; n <= to; ++n)
+        list << QString::number(n);
+    return list;
+}
+
+// "0" unchecks the box, any other text checks it.
+void restoreCheck(CheckBox& box, const QString& text) {
+    box.setChecked(text != QLatin1String("0"));
+}
+
+} // namespace
+
+int toInt16(const QString& text, int defaultValue) {
+    static const QRegularExpression whole(QStringLiteral(R"(^\s*[+-]?\d+\s*$)"));
+    if (!whole.match(text).hasMatch())
+        return defaultValue;
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok && value >= -32768 && value <= 32767 ? value : defaultValue;
+}
+
+Startup_Options Read_Startup_Options(const SettingsStore& store) {
+    Startup_Options o;
+    o.Drive = store.Read_Setting(startup, QStringLiteral("Drive"));
+    o.Path = store.Read_Setting(startup, QStringLiteral("Path"));
+    o.BatchDrive = store.Read_Setting(startup, QStringLiteral("BatchDrive"));
+    o.BatchPath = store.Read_Setting(startup, QStringLiteral("BatchPath"));
+    o.StyleOption = read(store, "StyleOption", "0");
+    o.MapOption = read(store, "MapOption", "0");
+    o.CycleMapNames = read(store, "CycleMapNames", "0");
+    o.LaunchType = read(store, "LaunchType", "0");
+    o.Spawn = read(store, "Spawn", "Random");
+    o.UseBot = read(store, "UseBot", "0");
+    o.BatchFileIndex = read(store, "BatchFileIndex", "-1");
+    o.Skill = read(store, "Skill", "1");
+    o.DMBotEntities = read(store, "DMBotEntities", "1");
+    o.TPBotEntities = read(store, "TPBotEntities", "1");
+    o.CTFBotEntities = read(store, "CTFBotEntities", "1");
+    o.FreeClients = read(store, "FreeClients", "0");
+    o.TimeLimit = read(store, "TimeLimit", "0");
+    o.FragLimit = read(store, "FragLimit", "0");
+    o.Lag = read(store, "Lag", "1");
+    o.VWep = read(store, "VWep", "0");
+    o.DynaLearn = read(store, "DynaLearn", "1");
+    o.ClientInfo = read(store, "ClientInfo", "1");
+    o.Chat = read(store, "Chat", "1");
+    o.ClientCommands = read(store, "ClientCommands", "0");
+    return o;
+}
+
+bool Presets_Needed(const QString& presetAdded) {
+    return toInt16(presetAdded, 0) == 0;
+}
+
+void Populate_BotSkill_Combo(Main_Form& form) {
+    form.BotSkill_Combo.addItems(QStringList{QStringLiteral("Auto")} + numbers(0, 3));
+}
+
+void Populate_BotNum_Combos(Main_Form& form) {
+    form.DMBotNum_Combo.addItems(numbers(0, 30));
+    form.TPBotNum_Combo.addItems(numbers(0, 15));
+    form.CTFBotNum_Combo.addItems(numbers(0, 15));
+}
+
+void Populate_FreeClients_Combo(Main_Form& form) {
+    form.FreeClients_Combo.addItems(numbers(0, 31));
+}
+
+void Restore_UseBot(Main_Form& form, const QString& text) {
+    // The list holds at most one entry, so any number but -1 (no add-on in use) means the add-on.
+    form.SavedUseBot = toInt16(text, 0) == -1 ? -1 : 0;
+}
+
+void Restore_Skill(Main_Form& form, const QString& text) {
+    form.BotSkill_Combo.setText(text);
+}
+
+void Restore_LaunchType(Main_Form& form, const QString& text) {
+    switch (toInt16(text, 0)) {
+    case 0:
+        form.ExeLaunch_Option.setValue(true);
+        for (Control* c : std::initializer_list<Control*>{&form.Batch_Drive, &form.Batch_Dir,
+                                                          &form.Batch_File, &form.Batch_Text})
+            c->setEnabled(false);
+        break;
+    case 1:
+        form.BatchLaunch_Option.setValue(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void Restore_Style(Main_Form& form, const QString& text) {
+    OptionButton* style = nullptr;
+    Frame* frame = nullptr;
+    switch (toInt16(text, 0)) {
+    case 0:
+        style = &form.DM_Option, frame = &form.Deathmatch_Frame;
+        break;
+    case 1:
+        style = &form.TP_Option, frame = &form.Teamplay_Frame;
+        break;
+    case 2:
+        if (form.CTF_Option.enabled())
+            style = &form.CTF_Option, frame = &form.CTF_Frame;
+        else
+            style = &form.DM_Option, frame = &form.Deathmatch_Frame;
+        break;
+    default:
+        return;
+    }
+    style->setValue(true);
+    frame->bringToFront();
+}
+
+void Restore_Spawn(Main_Form& form, const QString& text) {
+    if (text == QLatin1String("Random")) {
+        form.SpawnRandom_Option.setValue(true);
+        for (Control* c :
+             std::initializer_list<Control*>{&form.DMSpawn_List, &form.DMSpawn_Label, &form.RedTeam_Label,
+                                             &form.BlueTeam_Label, &form.RedTeam_List, &form.BlueTeam_List})
+            c->setEnabled(false);
+    } else if (text == QLatin1String("Specific")) {
+        form.SpawnSpecific_Option.setValue(true);
+        for (Control* c : std::initializer_list<Control*>{&form.DMBotNum_Label, &form.DMBotNum_Combo,
+                                                          &form.CTFBotNum_Label, &form.CTFBotNum_Combo})
+            c->setEnabled(false);
+    }
+}
+
+void Restore_Limits(Main_Form& form, const QString& timeLimit, const QString& fragLimit) {
+    const bool ctf = form.CTF_Option.value();
+    form.TimeLimit_Text.setText(ctf ? QStringLiteral("0") : timeLimit);
+    form.FragLimit_Text.setText(ctf ? QStringLiteral("0") : QString::number(toInt16(fragLimit, 0)));
+}
+
+void Restore_VWep(Main_Form& form, const QString& text) {
+    // Without the add-on's view-weapons pack the box stays unchecked, so the next shut-down stores "0".
+    form.UseVWep_Check.setChecked(text != QLatin1String("0") && form.UseVWep_Check.enabled());
+}
+
+void Restore_DynaLearn(Main_Form& form, const QString& text) {
+    restoreCheck(form.DynaLearn_Check, text);
+}
+void Restore_ClientInfo(Main_Form& form, const QString& text) {
+    restoreCheck(form.ClientInfo_Check, text);
+}
+void Restore_Chat(Main_Form& form, const QString& text) {
+    restoreCheck(form.BotChat_Check, text);
+}
+
+void Restore_ClientCommands(Main_Form& form, const QString& text) {
+    // A check box holds 0 or 1; another number is no value for it and falls back to the default.
+    const int value = toInt16(text, 0);
+    form.ClientCommands_Check.setValue(value == 1 ? 1 : 0);
+}
+
+void Restore_Lag(Main_Form& form, const QString& text) {
+    form.Lag_Text.setText(text);
+}
+
+void Restore_MapOption(Main_Form& form, const QString& text) {
+    const int value = toInt16(text, 0);
+    if (value == 0)
+        form.LMap_Option.setValue(true);
+    else if (value == 1)
+        form.SMap_Option.setValue(true);
+}
+
+void Restore_CycleMapNames(Main_Form& form, const QString& text) {
+    const int value = toInt16(text, 0);
+    if (value == 1)
+        form.CycleLongNames_Option.setValue(true);
+    else if (value == 0)
+        form.CycleShortNames_Option.setValue(true);
+}
+
+void Restore_BotNum_Combos(Main_Form& form, const QString& dm, const QString& tp, const QString& ctf) {
+    form.DMBotNum_Combo.setText(dm);
+    form.TPBotNum_Combo.setText(QString::number(toInt16(tp, 1)));
+    form.CTFBotNum_Combo.setText(ctf);
+}
+
+void Restore_FreeClients(Main_Form& form, const QString& text) {
+    form.FreeClients_Combo.setText(QString::number(toInt16(text, 0)));
+}
+
+void Restore_BatchFileIndex(Main_Form& form, const QString& text) {
+    const int index = toInt16(text, -1);
+    if (index > -1)
+        form.Batch_File.setListIndex(index); // beyond the end selects nothing
+    else if (form.Batch_File.count() > 0)
+        form.Batch_File.setListIndex(form.Batch_File.count() - 1);
+}
+
+Status Save_Startup_Options(Main_Form& form) {
+    const bool gameFolderChecked = form.ExeFound_Label.caption() == QLatin1String("Correct directory");
+    QList<QPair<QString, QString>> keys{
+        {QStringLiteral("Drive"), gameFolderChecked ? form.Drive1.drive() : form.StartupDir.left(1)},
+        {QStringLiteral("Path"), gameFolderChecked ? form.Dir1.path() : form.StartupDir},
+        {QStringLiteral("BatchDrive"), form.Batch_Drive.drive()},
+        {QStringLiteral("BatchPath"), form.Batch_Dir.path()},
+        {QStringLiteral("BatchFileIndex"), QString::number(form.Batch_File.listIndex())},
+        {QStringLiteral("LaunchType"),
+         form.ExeLaunch_Option.value() ? QStringLiteral("0") : QStringLiteral("1")},
+        {QStringLiteral("StyleOption"), form.DM_Option.value()   ? QStringLiteral("0")
+                                        : form.TP_Option.value() ? QStringLiteral("1")
+                                                                 : QStringLiteral("2")},
+        {QStringLiteral("MapOption"), form.LMap_Option.value() ? QStringLiteral("0") : QStringLiteral("1")},
+        {QStringLiteral("CycleMapNames"), digit(form.CycleLongNames_Option.value())},
+        {QStringLiteral("Skill"), form.BotSkill_Combo.text()},
+        {QStringLiteral("DMBotEntities"), form.DMBotNum_Combo.text()},
+        {QStringLiteral("TPBotEntities"), form.TPBotNum_Combo.text()},
+        {QStringLiteral("CTFBotEntities"), form.CTFBotNum_Combo.text()},
+    };
+    // The limits of capture the flag are forced to "0"; the store keeps those last used with limits.
+    if (form.TimeLimit_Text.enabled())
+        keys.append({QStringLiteral("TimeLimit"), form.TimeLimit_Text.text()});
+    if (form.FragLimit_Text.enabled())
+        keys.append({QStringLiteral("FragLimit"), form.FragLimit_Text.text()});
+    keys += QList<QPair<QString, QString>>{
+        {QStringLiteral("Lag"), form.Lag_Text.text()},
+        {QStringLiteral("Chat"), QString::number(form.BotChat_Check.value())},
+        {QStringLiteral("VWep"), QString::number(form.UseVWep_Check.value())},
+        {QStringLiteral("ClientCommands"), QString::number(form.ClientCommands_Check.value())},
+        {QStringLiteral("ClientInfo"), QString::number(form.ClientInfo_Check.value())},
+        {QStringLiteral("DynaLearn"), QString::number(form.DynaLearn_Check.value())},
+        {QStringLiteral("FreeClients"), form.FreeClients_Combo.text()},
+        {QStringLiteral("Spawn"),
+         form.SpawnRandom_Option.value() ? QStringLiteral("Random") : QStringLiteral("Specific")},
+        {QStringLiteral("UseBot"), QString::number(form.UseBot_List.listIndex())},
+    };
+    Status first;
+    for (const auto& [key, value] : keys) {
+        const Status saved = form.store.Save_Setting(startup, key, value);
+        if (first.ok())
+            first = saved;
+    }
+    return first;
+}

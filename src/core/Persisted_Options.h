@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Result.h"
+
+#include <QString>
+
+struct Main_Form;
+class SettingsStore;
+
+// The launcher's options in the "Startup" section of the settings store: the text each key stores at
+// shut-down, its default, and the rule by which start-up puts the stored text back into the controls.
+// Start-up and shut-down call these in their own order.
+
+// A stored text read "as a number": a whole number that fits 16 bits signed (blanks around it allowed);
+// any other text gives `defaultValue`.
+int toInt16(const QString& text, int defaultValue);
+
+// Every "Startup" key start-up restores, read with its default ("" where a key has none).
+struct Startup_Options {
+    QString Drive, Path, BatchDrive, BatchPath;
+    QString StyleOption, MapOption, CycleMapNames, LaunchType, Spawn, UseBot, BatchFileIndex;
+    QString Skill, DMBotEntities, TPBotEntities, CTFBotEntities, FreeClients;
+    QString TimeLimit, FragLimit, Lag;
+    QString VWep, DynaLearn, ClientInfo, Chat, ClientCommands;
+};
+Startup_Options Read_Startup_Options(const SettingsStore& store);
+
+// "PresetAdded" read as a number: 0 means the preset maps must be added.
+bool Presets_Needed(const QString& presetAdded);
+
+// The fixed entries of the combo boxes.
+void Populate_BotSkill_Combo(Main_Form& form);    // "Auto", "0" to "3"
+void Populate_BotNum_Combos(Main_Form& form);     // deathmatch "0" to "30", teamplay and CTF "0" to "15"
+void Populate_FreeClients_Combo(Main_Form& form); // "0" to "31"
+
+// Restore rules, each given the stored text. Selecting an option or setting a check box runs its click
+// handling; setting the text of a combo box or of a limit or latency box runs none.
+void Restore_UseBot(Main_Form& form, const QString& text); // into SavedUseBot: -1 or 0
+void Restore_Skill(Main_Form& form, const QString& text);
+void Restore_LaunchType(Main_Form& form, const QString& text);
+void Restore_Style(Main_Form& form, const QString& text);
+void Restore_Spawn(Main_Form& form, const QString& text);
+void Restore_Limits(Main_Form& form, const QString& timeLimit, const QString& fragLimit);
+void Restore_VWep(Main_Form& form, const QString& text);
+void Restore_DynaLearn(Main_Form& form, const QString& text);
+void Restore_ClientInfo(Main_Form& form, const QString& text);
+void Restore_ClientCommands(Main_Form& form, const QString& text);
+void Restore_Lag(Main_Form& form, const QString& text);
+void Restore_Chat(Main_Form& form, const QString& text);
+void Restore_MapOption(Main_Form& form, const QString& text);
+void Restore_CycleMapNames(Main_Form& form, const QString& text);
+void Restore_BotNum_Combos(Main_Form& form, const QString& dm, const QString& tp, const QString& ctf);
+void Restore_FreeClients(Main_Form& form, const QString& text);
+void Restore_BatchFileIndex(Main_Form& form, const QString& text);
+
+// Shut-down: writes every key but "Version" and "PresetAdded" in the shut-down order, each under its
+// condition ("TimeLimit" and "FragLimit" only while their boxes are enabled; the game folder only while it
+// passed the check, else StartupDir). A failed write does not stop the others; the first is returned.
+Status Save_Startup_Options(Main_Form& form);

@@ -1,0 +1,183 @@
+#include "Command_Line.h"
+
+#include "FileSystem.h"
+#include "Launching.h"
+#include "Main_Form.h"
+#include "SettingsStore.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringList>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+namespace {
+
+const QString flagsSection = QStringLiteral("Deathmatch Flags");
+
+// The value of a text written as a decimal number ("05", "-2", "1.5", " 3 ", "1e2"); nothing otherwise.
+std::optional<double> decimalValue(const QString& text) {
+    static const QRegularExpression number(
+        QStringLiteral(R"(^\s*[+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?\s*$)"));
+    if (!number.match(text).hasMatch())
+        return std::nullopt;
+    const double value = text.trimmed().toDouble();
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// A decimal text rounded to a whole number, a half to the even one ("2.5" gives 2); nothing when the text
+// is not a number or its value does not fit 32 bits.
+std::optional<std::int32_t> wholeValue(const QString& text) {
+    const auto value = decimalValue(text);
+    if (!value)
+        return std::nullopt;
+    const double rounded = std::nearbyint(*value);
+    if (rounded < std::numeric_limits<std::int32_t>::min() ||
+        rounded > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(rounded);
+}
+
+// Decimal text of a number, without a fraction when it is whole ("6", "3", "0.5").
+QString numberText(double value) {
+    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+        return QString::number(static_cast<qint64>(value));
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// "sv bots Alpha Bravo" for the checked entries, or "" when none is checked.
+QString botsLine(const QString& command, const ListBox& list) {
+    const QStringList bots = list.checkedItems();
+    return bots.isEmpty() ? QString() : command + QLatin1Char(' ') + bots.join(QLatin1Char(' '));
+}
+
+QString timeLimitText(const QString& text) {
+    const auto value = text.isEmpty() ? std::nullopt : wholeValue(text);
+    return QString::number(value.value_or(0));
+}
+
+// The sum of every value of the flags section, as the game's 32-bit dmflags; values that are not numbers
+// add nothing.
+std::int32_t flagsValue(const SettingsStore& store) {
+    std::uint32_t sum = 0;
+    for (const auto& [key, value] : store.Read_Section(flagsSection))
+        if (const auto flag = wholeValue(value))
+            sum += static_cast<std::uint32_t>(*flag);
+    return static_cast<std::int32_t>(sum);
+}
+
+QString mapCode(Main_Form& form) {
+    const QString entry = form.Map_List.item(form.Map_List.listIndex());
+    if (form.SMap_Option.value() || entry.isEmpty())
+        return entry;
+    return Map_Name_Translator(form, entry);
+}
+
+// Sets the command line box so that its change handling (the Launch button) runs also when the text is the
+// same as before: the button may have been disabled meanwhile by the batch file selection.
+void showCommandLine(Main_Form& form, const QString& line) {
+    if (form.CommLine_Text.text() == line) {
+        if (form.CommLine_Text.Change)
+            form.CommLine_Text.Change();
+    } else {
+        form.CommLine_Text.setText(line);
+    }
+}
+
+Status writeLauncherCfg(Main_Form& form, const QStringList& lines) {
+    const QString path = gameFilePath(form.Dir1.path(), QStringLiteral("eraser\\launcher.cfg"));
+    // The seam's message names the path and the reason ("Cannot write C:\Quake2\eraser\launcher.cfg: ...").
+    const Status status = form.fs.writeLines(path, lines);
+    form.reportWrite(path, status);
+    return status;
+}
+
+} // namespace
+
+QString gameFilePath(const QString& gameDir, const QString& relativePath) {
+    if (gameDir.endsWith(QLatin1Char('\\')))
+        return gameDir + relativePath;
+    return gameDir + QLatin1Char('\\') + relativePath;
+}
+
+Status Command_Line_Builder(Main_Form& form, int useBotIndex) {
+    if (useBotIndex == -1)
+        showCommandLine(form, QString());
+    else if (useBotIndex == 0)
+        return Eraser_Command_Line(form);
+    return Status::success();
+}
+
+Status Compose_Command_Line(Main_Form& form) {
+    return Command_Line_Builder(form, form.UseBot_List.listIndex());
+}
+
+QString Map_Name_Translator(Main_Form& form, const QString& fullName) {
+    const QString ctfCode = form.store.Read_Setting(QStringLiteral("CTFMaps"), fullName);
+    if (!ctfCode.isEmpty())
+        return ctfCode;
+    return form.store.Read_Setting(QStringLiteral("Maps"), fullName);
+}
+
+Status Eraser_Command_Line(Main_Form& form) {
+    const QString gameDir = form.Dir1.path();
+    QStringList cfg{QStringLiteral("cmd lag ") + form.Lag_Text.text()};
+
+    const bool chosenBots = form.SpawnSpecific_Option.value();
+    QString botNumber;
+    QString playersPerTeam;
+    if (form.TP_Option.value()) {
+        if (form.JoinTeam_List.listIndex() >= 0)
+            cfg << QStringLiteral("join ") + form.JoinTeam_List.item(form.JoinTeam_List.listIndex());
+        for (const QString& team : form.AddTeams_List.checkedItems())
+            cfg << QStringLiteral("addteam ") + team;
+        playersPerTeam = QStringLiteral(" +set players_per_team ") + form.TPBotNum_Combo.text();
+    } else if (form.CTF_Option.value()) {
+        if (chosenBots) {
+            cfg << botsLine(QStringLiteral("sv redbots"), form.RedTeam_List)
+                << botsLine(QStringLiteral("sv bluebots"), form.BlueTeam_List);
+        } else if (const auto perTeam = decimalValue(form.CTFBotNum_Combo.text())) {
+            botNumber = QStringLiteral(" +set bot_num ") + numberText(2 * *perTeam);
+        }
+    } else if (chosenBots) {
+        cfg << botsLine(QStringLiteral("sv bots"), form.DMSpawn_List);
+    } else {
+        botNumber = QStringLiteral(" +set bot_num ") + form.DMBotNum_Combo.text();
+    }
+
+    const QString skill = form.BotSkill_Combo.text() == QLatin1String("Auto")
+                              ? QStringLiteral("+set bot_auto_skill 1")
+                              : QStringLiteral("+skill ") + form.BotSkill_Combo.text();
+    const QString fragLimit =
+        form.FragLimit_Text.text().isEmpty() ? QStringLiteral("0") : form.FragLimit_Text.text();
+    const QString executable = !form.ExeLaunch_Option.value() ? QStringLiteral("quake2.exe")
+                               : gameDir.size() == 3          ? gameDir + QStringLiteral("quake2.exe")
+                                                              : gameDir + QStringLiteral("\\quake2.exe");
+    const auto digit = [](const CheckBox& box) { return QString::number(box.value()); };
+
+    const QString line =
+        executable + QStringLiteral(" +set basedir ") + gameDir +
+        QStringLiteral(" +set gamedir eraser +set game eraser ") + skill + QStringLiteral(" +teamplay ") +
+        (form.TP_Option.value() ? QLatin1Char('1') : QLatin1Char('0')) + QStringLiteral(" +map ") +
+        mapCode(form) + QStringLiteral(" +set bot_show_connect_info ") + digit(form.ClientInfo_Check) +
+        QStringLiteral(" +set bot_allow_client_commands ") + digit(form.ClientCommands_Check) + botNumber +
+        QStringLiteral(" +dmflags ") + QString::number(flagsValue(form.store)) +
+        QStringLiteral(" +set view_weapons ") + digit(form.UseVWep_Check) + QStringLiteral(" +timelimit ") +
+        timeLimitText(form.TimeLimit_Text.text()) + QStringLiteral(" +fraglimit ") + fragLimit +
+        playersPerTeam + QStringLiteral(" +set bot_free_clients ") + form.FreeClients_Combo.text() +
+        QStringLiteral(" +set bot_chat ") + digit(form.BotChat_Check) +
+        QStringLiteral(" +set bot_calc_nodes ") + digit(form.DynaLearn_Check);
+
+    Status status = writeLauncherCfg(form, cfg);
+    showCommandLine(form, line);
+    if (form.BatchLaunch_Option.value()) {
+        const Status batch = Create_Batch_File(form);
+        if (status.ok())
+            status = batch;
+    }
+    return status;
+}
