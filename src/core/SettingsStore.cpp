@@ -1,0 +1,255 @@
+#include "SettingsStore.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QtGlobal>
+#include <array>
+#include <sqlite3.h>
+
+namespace {
+
+// Long enough to outlast another running copy's write; each write holds the lock for microseconds.
+constexpr int busyTimeoutMs = 5000;
+
+// The rowid keeps insertion order; an upsert keeps a replaced key's row (and so its place).
+// BINARY collation (the default) makes keys match exactly, case and trailing blanks included.
+constexpr const char* schemaSql = "CREATE TABLE IF NOT EXISTS settings ("
+                                  " application TEXT NOT NULL,"
+                                  " section TEXT NOT NULL,"
+                                  " key TEXT NOT NULL,"
+                                  " value TEXT NOT NULL,"
+                                  " UNIQUE (application, section, key))";
+
+QString sqliteError(sqlite3* db) {
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+
+// Binds texts to a kept statement for one run, and resets it when the run ends so that no read
+// transaction outlives the call (a held snapshot would hide other copies' writes).
+class Run {
+public:
+    explicit Run(sqlite3_stmt* statement) : st_(statement) {}
+    ~Run() {
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+    }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    Run& bind(const QByteArray& utf8) {
+        const char* data = utf8.isNull() ? "" : utf8.constData();
+        sqlite3_bind_text(st_, ++count_, data, int(utf8.size()), SQLITE_STATIC);
+        return *this;
+    }
+    Run& bind(const QString& text) {
+        owned_[count_] = text.toUtf8();
+        return bind(owned_[count_]);
+    }
+    int step() { return sqlite3_step(st_); }
+    QString text(int column) const {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));
+        return QString::fromUtf8(data, sqlite3_column_bytes(st_, column));
+    }
+
+private:
+    sqlite3_stmt* st_;
+    int count_ = 0;
+    std::array<QByteArray, 4> owned_;
+};
+
+// Empty when `db` is ready for the store's statements, else SQLite's reason. Touching the file here (the
+// journal mode reads its header) is what tells a database from any other file, before anything is written.
+QString configure(sqlite3* db) {
+    if (sqlite3_db_readonly(db, "main") == 1)
+        return QStringLiteral("the file is read-only");
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+    // WAL lets a reader and a writer work at once; NORMAL still keeps every committed write through a
+    // crash of the process (only a power loss can take back the last commits).
+    for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", schemaSql}) {
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            return sqliteError(db);
+    }
+    return {};
+}
+
+// Opens `file`; on failure `db` is null and the reason is returned.
+QString openDatabase(const QByteArray& file, sqlite3*& db) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    QString error;
+    if (sqlite3_open_v2(file.constData(), &db, flags, nullptr) != SQLITE_OK)
+        error = sqliteError(db);
+    else
+        error = configure(db);
+    if (!error.isEmpty()) {
+        sqlite3_close_v2(db);
+        db = nullptr;
+    }
+    return error;
+}
+
+} // namespace
+
+struct SettingsStore::Statements {
+    QByteArray application;
+    sqlite3_stmt* read = nullptr;
+    sqlite3_stmt* save = nullptr;
+    sqlite3_stmt* section = nullptr;
+    sqlite3_stmt* deleteKey = nullptr;
+    sqlite3_stmt* deleteSection = nullptr;
+    sqlite3_stmt* deleteApplication = nullptr;
+
+    ~Statements() { finalize(); }
+
+    void finalize() {
+        for (sqlite3_stmt** st : {&read, &save, &section, &deleteKey, &deleteSection, &deleteApplication}) {
+            sqlite3_finalize(*st);
+            *st = nullptr;
+        }
+    }
+
+    // Opens `file` and prepares the statements; on failure nothing stays open and SQLite's reason is
+    // returned.
+    QString open(const QByteArray& file, sqlite3*& db) {
+        QString error = openDatabase(file, db);
+        if (error.isEmpty()) {
+            error = prepare(db); // a database, but not one of ours: leave it alone
+            if (!error.isEmpty()) {
+                finalize();
+                sqlite3_close_v2(db);
+                db = nullptr;
+            }
+        }
+        return error;
+    }
+
+    // Empty on success, else SQLite's reason.
+    QString prepare(sqlite3* db) {
+        struct Entry {
+            sqlite3_stmt** statement;
+            const char* sql;
+        };
+        const Entry entries[] = {
+            {&read, "SELECT value FROM settings WHERE application = ?1 AND section = ?2 AND key = ?3"},
+            // Rewriting an unchanged value would only grow the journal.
+            {&save, "INSERT INTO settings (application, section, key, value) VALUES (?1, ?2, ?3, ?4)"
+                    " ON CONFLICT (application, section, key) DO UPDATE SET value = excluded.value"
+                    " WHERE value IS NOT excluded.value"},
+            {&section,
+             "SELECT key, value FROM settings WHERE application = ?1 AND section = ?2 ORDER BY rowid"},
+            {&deleteKey, "DELETE FROM settings WHERE application = ?1 AND section = ?2 AND key = ?3"},
+            {&deleteSection, "DELETE FROM settings WHERE application = ?1 AND section = ?2"},
+            {&deleteApplication, "DELETE FROM settings WHERE application = ?1"},
+        };
+        for (const Entry& e : entries) {
+            if (sqlite3_prepare_v3(db, e.sql, -1, SQLITE_PREPARE_PERSISTENT, e.statement, nullptr) !=
+                SQLITE_OK)
+                return sqliteError(db);
+        }
+        return {};
+    }
+};
+
+SettingsStore::SettingsStore(const QString& path, const QString& application)
+    : path_(path), application_(application), st_(std::make_unique<Statements>()) {
+    st_->application = application_.toUtf8();
+    const QString error = st_->open(QFile::encodeName(path_), db_);
+    if (error.isEmpty())
+        return;
+    openError_ = QStringLiteral("Cannot open the settings store %1: %2").arg(path_, error);
+    // Working on defaults beats refusing to start; the unusable file is never written.
+    st_->open(QByteArrayLiteral(":memory:"), db_);
+}
+
+SettingsStore::~SettingsStore() {
+    st_.reset(); // statements first: a connection with live statements does not close
+    sqlite3_close_v2(db_);
+}
+
+QString SettingsStore::defaultPath() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir().mkpath(folder);
+    return folder + QStringLiteral("/settings.sqlite");
+}
+
+QString SettingsStore::Read_Setting(const QString& section, const QString& key,
+                                    const QString& defaultValue) const {
+    if (!db_)
+        return defaultValue;
+    Run run(st_->read);
+    run.bind(st_->application).bind(section).bind(key);
+    const int rc = run.step();
+    if (rc == SQLITE_ROW)
+        return run.text(0);
+    if (rc != SQLITE_DONE)
+        qWarning("Cannot read the settings store %s: %s", qPrintable(path_), sqlite3_errmsg(db_));
+    return defaultValue;
+}
+
+QString SettingsStore::Read_Setting(const QString& section, const QString& key) const {
+    return Read_Setting(section, key, QString());
+}
+
+Status SettingsStore::Save_Setting(const QString& section, const QString& key, const QString& value) {
+    if (!db_)
+        return Status::failure(
+            QStringLiteral("Cannot save \"%1\" in the settings store %2: it is not open").arg(key, path_));
+    Run run(st_->save);
+    run.bind(st_->application).bind(section).bind(key).bind(value);
+    if (run.step() != SQLITE_DONE)
+        return Status::failure(QStringLiteral("Cannot save \"%1\" in the settings store %2: %3")
+                                   .arg(key, path_, sqliteError(db_)));
+    return Status::success();
+}
+
+SettingPairs SettingsStore::Read_Section(const QString& section) const {
+    SettingPairs pairs;
+    if (!db_)
+        return pairs;
+    Run run(st_->section);
+    run.bind(st_->application).bind(section);
+    int rc;
+    while ((rc = run.step()) == SQLITE_ROW)
+        pairs.append({run.text(0), run.text(1)});
+    if (rc != SQLITE_DONE)
+        qWarning("Cannot read the settings store %s: %s", qPrintable(path_), sqlite3_errmsg(db_));
+    return pairs;
+}
+
+namespace {
+
+// True when the delete removed at least one row.
+bool runDelete(sqlite3* db, Run& run, const QString& path) {
+    if (run.step() != SQLITE_DONE) {
+        qWarning("Cannot delete from the settings store %s: %s", qPrintable(path), sqlite3_errmsg(db));
+        return false;
+    }
+    return sqlite3_changes(db) > 0;
+}
+
+} // namespace
+
+bool SettingsStore::Delete_Key(const QString& section, const QString& key) {
+    if (!db_)
+        return false;
+    Run run(st_->deleteKey);
+    run.bind(st_->application).bind(section).bind(key);
+    return runDelete(db_, run, path_);
+}
+
+bool SettingsStore::Delete_Section(const QString& section) {
+    if (!db_)
+        return false;
+    Run run(st_->deleteSection);
+    run.bind(st_->application).bind(section);
+    return runDelete(db_, run, path_);
+}
+
+bool SettingsStore::Delete_Application() {
+    if (!db_)
+        return false;
+    Run run(st_->deleteApplication);
+    run.bind(st_->application);
+    return runDelete(db_, run, path_);
+}
