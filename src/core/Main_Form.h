@@ -224,6 +224,8 @@ struct Main_Form {
     QStringList UnreadBotLines;
     // Whether the last composition wrote skarnhld.bat, so a batch launch never runs a stale script.
     bool BatchScriptCurrent = false;
+    // Why the last composition left no current skarnhld.bat, for the Launch button to say.
+    QString BatchScriptError;
 
     // The control that has the focus (a view moves its own focus to match); setFocus runs GotFocus.
     Control* focused = nullptr;
