@@ -99,11 +99,13 @@ struct SettingsStore::Statements {
     sqlite3_stmt* deleteKey = nullptr;
     sqlite3_stmt* deleteSection = nullptr;
     sqlite3_stmt* deleteApplication = nullptr;
+    sqlite3_stmt* sections = nullptr;
 
     ~Statements() { finalize(); }
 
     void finalize() {
-        for (sqlite3_stmt** st : {&read, &save, &section, &deleteKey, &deleteSection, &deleteApplication}) {
+        for (sqlite3_stmt** st :
+             {&read, &save, &section, &deleteKey, &deleteSection, &deleteApplication, &sections}) {
             sqlite3_finalize(*st);
             *st = nullptr;
         }
@@ -141,6 +143,8 @@ struct SettingsStore::Statements {
             {&deleteKey, "DELETE FROM settings WHERE application = ?1 AND section = ?2 AND key = ?3"},
             {&deleteSection, "DELETE FROM settings WHERE application = ?1 AND section = ?2"},
             {&deleteApplication, "DELETE FROM settings WHERE application = ?1"},
+            {&sections,
+             "SELECT section FROM settings WHERE application = ?1 GROUP BY section ORDER BY MIN(rowid)"},
         };
         for (const Entry& e : entries) {
             if (sqlite3_prepare_v3(db, e.sql, -1, SQLITE_PREPARE_PERSISTENT, e.statement, nullptr) !=
@@ -215,6 +219,20 @@ SettingPairs SettingsStore::Read_Section(const QString& section) const {
     if (rc != SQLITE_DONE)
         qWarning("Cannot read the settings store %s: %s", qPrintable(path_), sqlite3_errmsg(db_));
     return pairs;
+}
+
+QStringList SettingsStore::sections() const {
+    QStringList names;
+    if (!db_)
+        return names;
+    Run run(st_->sections);
+    run.bind(st_->application);
+    int rc;
+    while ((rc = run.step()) == SQLITE_ROW)
+        names.append(run.text(0));
+    if (rc != SQLITE_DONE)
+        qWarning("Cannot read the settings store %s: %s", qPrintable(path_), sqlite3_errmsg(db_));
+    return names;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 struct sqlite3;
@@ -36,6 +37,8 @@ public:
     QString Read_Setting(const QString& section, const QString& key) const;
     Status Save_Setting(const QString& section, const QString& key, const QString& value);
     SettingPairs Read_Section(const QString& section) const;
+    // The names of the sections that hold a key, in the order of their first key.
+    QStringList sections() const;
     // Each reports false when there was nothing to delete.
     bool Delete_Key(const QString& section, const QString& key);
     bool Delete_Section(const QString& section);
