@@ -14,6 +14,7 @@
 struct DirEntry {
     QString name;
     bool isDirectory = false;
+    bool isHidden = false; // as Wine shows it: the DOSATTRIB hidden bit, or a name starting with "."
 };
 
 enum class ListFilter { Files, Directories, Both };
@@ -41,7 +42,7 @@ public:
     explicit FileSystem(DriveMap drives, const QString& hostWorkingDir = QString());
 
     const DriveMap& driveMap() const { return drives_; }
-    QList<QChar> drives() const;            // mapped letters, A to Z
+    QList<QChar> drives() const;             // mapped letters, A to Z
     bool driveAvailable(QChar letter) const; // mapped and its host folder exists
 
     QChar currentDrive() const { return current_; }
@@ -67,7 +68,8 @@ public:
     bool isFile(const QString& winPath) const;
 
     // Entries of a directory whose names match `pattern` ("*", "*.bat", "i.pcx"; case-insensitive, "*" and
-    // "?" wildcards), names as stored, sorted case-insensitively. "." and ".." are never listed.
+    // "?" wildcards, "*.*" matches every name, several patterns joined by ";"), names as stored, sorted
+    // case-insensitively. "." and ".." are never listed.
     Result<QList<DirEntry>> list(const QString& winDir, const QString& pattern = QStringLiteral("*"),
                                  ListFilter filter = ListFilter::Both) const;
 
@@ -84,6 +86,7 @@ public:
     // The hidden attribute as Wine reads it (xattr user.DOSATTRIB = "0x2"); succeeds silently where the
     // host file system has no extended attributes.
     Status setHidden(const QString& winPath) const;
+    // Also true for a name starting with ".", which Wine shows as hidden.
     bool isHidden(const QString& winPath) const;
 
     // Windows-1252 conversion used by the text files.
