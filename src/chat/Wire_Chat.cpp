@@ -1,5 +1,9 @@
 #include "Wire_Chat.h"
 
+#include "Chat_Phrases.h"
 #include "Main_Form.h"
 
-void Wire_Chat(Main_Form& form) { (void)form; }
+void Wire_Chat(Main_Form& form) {
+    Main_Form* f = &form;
+    form.ChatCategory_List.Click = [f] { ChatCategory_List_Click(*f); };
+}
