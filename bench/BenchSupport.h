@@ -7,23 +7,38 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <random>
 #include <vector>
 
 namespace bench {
 
+// Cpu counts only the time the calling thread ran (its system calls included), so that other work on
+// the machine does not land in the figures; Wall is for jobs that wait on the disk or on other processes.
+enum class Clock { Cpu, Wall };
+
+inline double nowMs(Clock clock) {
+    if (clock == Clock::Cpu) {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // Milliseconds one call of `job` takes.
-template <class Job> double timeMs(Job&& job) {
-    const auto start = std::chrono::steady_clock::now();
+template <class Job> double timeMs(Job&& job, Clock clock = Clock::Cpu) {
+    const double start = nowMs(clock);
     job();
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count();
+    return nowMs(clock) - start;
 }
 
 // The milliseconds of `runs` calls of `job`.
-template <class Job> std::vector<double> timeRuns(int runs, Job&& job) {
+template <class Job> std::vector<double> timeRuns(int runs, Job&& job, Clock clock = Clock::Cpu) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i)
-        times.push_back(timeMs(job));
+        times.push_back(timeMs(job, clock));
     return times;
 }
 
@@ -41,15 +56,23 @@ struct Comparison {
     double ratio() const { return floorMs > 0.0 ? medianMs / floorMs : 0.0; }
 };
 
-// Medians of `runs` calls of `measured` and of `floor`, called in turn after one untimed call of each, so
-// that the machine's drift (clock speed, caches, other load) falls on both alike.
-template <class Measured, class Floor> Comparison compare(int runs, Measured&& measured, Floor&& floor) {
+// Medians of `runs` calls of `measured` and of `floor`, after one untimed call of each. The two are called
+// in pairs, in an order drawn afresh for each pair, so that drift and periodic disturbances (clock speed,
+// caches, the scheduler's time slices) fall on both alike.
+template <class Measured, class Floor>
+Comparison compare(int runs, Measured&& measured, Floor&& floor, Clock clock = Clock::Cpu) {
     measured();
     floor();
+    std::minstd_rand coin(20240601);
     std::vector<double> measuredTimes, floorTimes;
     for (int i = 0; i < runs; ++i) {
-        measuredTimes.push_back(timeMs(measured));
-        floorTimes.push_back(timeMs(floor));
+        if (coin() % 2) {
+            measuredTimes.push_back(timeMs(measured, clock));
+            floorTimes.push_back(timeMs(floor, clock));
+        } else {
+            floorTimes.push_back(timeMs(floor, clock));
+            measuredTimes.push_back(timeMs(measured, clock));
+        }
     }
     return {median(measuredTimes), median(floorTimes)};
 }

@@ -1,6 +1,6 @@
 // The settings store at start-up: 60 reads, 20 listings of a 50-key section and 361 saves and deletes,
-// through SettingsStore, against the same statements on a bare SQLite connection (texts encoded in
-// advance, results left as SQLite's bytes). Also the listing of a 5,000-map catalogue.
+// through SettingsStore, against the same statements on a bare SQLite connection (keys encoded in advance,
+// results made into the same QStrings). Also the listing of a 5,000-map catalogue.
 
 #include "BenchSupport.h"
 #include "SettingsStore.h"
@@ -52,14 +52,13 @@ void die(const char* what, sqlite3* db) {
 class BareStore {
 public:
     explicit BareStore(const QString& path) {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr))
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db_,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr))
             die("open", db_);
         exec("PRAGMA journal_mode = WAL");
         exec("PRAGMA synchronous = NORMAL");
-        exec("CREATE TABLE IF NOT EXISTS settings (application TEXT NOT NULL, section TEXT NOT NULL, key "
-             "TEXT NOT "
-             "NULL, value TEXT NOT NULL, UNIQUE (application, section, key))");
+        exec("CREATE TABLE IF NOT EXISTS settings (application TEXT NOT NULL, section TEXT NOT NULL,"
+             " key TEXT NOT NULL, value TEXT NOT NULL, UNIQUE (application, section, key))");
         read_ =
             prepare("SELECT value FROM settings WHERE application = 'Skarnhold' AND section = ? AND key = ?");
         list_ = prepare(
@@ -75,23 +74,19 @@ public:
         sqlite3_close(db_);
     }
 
-    // Bytes of the value read, so that the reads cannot be skipped.
-    int read(const QByteArray& section, const QByteArray& key) {
+    QString read(const QByteArray& section, const QByteArray& key, const QString& defaultValue) {
         bind(read_, {section, key});
-        int bytes = sqlite3_step(read_) == SQLITE_ROW ? sqlite3_column_bytes(read_, 0) : 0;
+        QString value = sqlite3_step(read_) == SQLITE_ROW ? text(read_, 0) : defaultValue;
         sqlite3_reset(read_);
-        return bytes;
+        return value;
     }
-    int list(const QByteArray& section) {
+    SettingPairs list(const QByteArray& section) {
         bind(list_, {section});
-        int bytes = 0;
-        while (sqlite3_step(list_) == SQLITE_ROW) {
-            sqlite3_column_text(list_, 0);
-            sqlite3_column_text(list_, 1);
-            bytes += sqlite3_column_bytes(list_, 0) + sqlite3_column_bytes(list_, 1);
-        }
+        SettingPairs pairs;
+        while (sqlite3_step(list_) == SQLITE_ROW)
+            pairs.append({text(list_, 0), text(list_, 1)});
         sqlite3_reset(list_);
-        return bytes;
+        return pairs;
     }
     void save(const QByteArray& section, const QByteArray& key, const QByteArray& value) {
         bind(save_, {section, key, value});
@@ -117,6 +112,10 @@ private:
         if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
             die(sql, db_);
         return st;
+    }
+    static QString text(sqlite3_stmt* st, int column) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
+                                 sqlite3_column_bytes(st, column));
     }
     static void bind(sqlite3_stmt* st, std::initializer_list<QByteArray> texts) {
         int index = 0;
@@ -167,13 +166,15 @@ int main() {
     const QString startup = QStringLiteral("Startup"), maps = QStringLiteral("Maps"),
                   saved = QStringLiteral("CTFMaps"), flags = QStringLiteral("Deathmatch Flags");
     const QList<QString> values{QStringLiteral("q2dm1"), QStringLiteral("q2dm2")};
+    const QString zero = QStringLiteral("0");
+    long sink = 0;
     int round = 0;
     const auto measured = [&] {
         const QString& value = values[++round % 2];
         for (const QString& key : t.startupRead)
-            store.Read_Setting(startup, key, QStringLiteral("0"));
+            sink += store.Read_Setting(startup, key, zero).size();
         for (int i = 0; i < 20; ++i)
-            store.Read_Section(maps);
+            sink += store.Read_Section(maps).size();
         for (const QString& key : t.saved)
             store.Save_Setting(saved, key, value);
         for (const QString& key : t.flags)
@@ -189,13 +190,12 @@ int main() {
     const QList<QByteArray> bValues = utf8(values), bStartupRead = utf8(t.startupRead),
                             bSavedKeys = utf8(t.saved), bFlagKeys = utf8(t.flags), bMissing = utf8(t.missing);
     int bareRound = 0;
-    long sink = 0;
     const auto floor = [&] {
         const QByteArray& value = bValues[++bareRound % 2];
         for (const QByteArray& key : bStartupRead)
-            sink += bare.read(bStartup, key);
+            sink += bare.read(bStartup, key, zero).size();
         for (int i = 0; i < 20; ++i)
-            sink += bare.list(bMaps);
+            sink += bare.list(bMaps).size();
         for (const QByteArray& key : bSavedKeys)
             bare.save(bSaved, key, value);
         for (const QByteArray& key : bFlagKeys)
@@ -205,12 +205,12 @@ int main() {
         for (const QByteArray& key : bMissing)
             sink += bare.remove(bFlags, key);
     };
-    bool met = bench::report("store_startup", bench::compare(21, measured, floor), 2.0);
+    bool met = bench::report("store_startup", bench::compare(51, measured, floor), 2.0);
 
     const QString catalogue = QStringLiteral("Catalogue");
     const QByteArray bBig = catalogue.toUtf8();
     const auto listStore = [&] { sink += store.Read_Section(catalogue).size(); };
-    const auto listBare = [&] { sink += bare.list(bBig); };
-    met = bench::report("store_section_5000", bench::compare(21, listStore, listBare), 2.0) && met;
+    const auto listBare = [&] { sink += bare.list(bBig).size(); };
+    met = bench::report("store_section_5000", bench::compare(51, listStore, listBare), 2.0) && met;
     return met && sink >= 0 ? 0 : 1;
 }
