@@ -1,0 +1,136 @@
+#include "Chat_Phrases.h"
+#include "FormFixture.h"
+#include "Main_Form.h"
+
+#include <QTest>
+
+namespace {
+
+// The worked file, its lines ended by `end`.
+QByteArray chatFile(const QByteArray& end, bool finalBlankLine = true) {
+    QByteArray text = "Lines above the first header are not kept" + end + "-- Greetings" + end +
+                      "Hello everyone" + end + "Good to see you" + end + end + "-- Taunts" + end +
+                      "Too slow" + end + "Is that all you have" + end;
+    if (finalBlankLine)
+        text += end;
+    return text;
+}
+
+// A game folder at C:\Quake2 whose chat.txt holds `bytes`, opened as the user would.
+struct ChatRig : FormFixture {
+    explicit ChatRig(const QByteArray& bytes, GameFolderSpec spec = {}) {
+        makeGameFolder(drive, QStringLiteral("C:\\Quake2"), spec);
+        drive.write(QStringLiteral("C:\\Quake2\\eraser\\chat.txt"), bytes);
+        f().Dir1.setPath(QStringLiteral("C:\\Quake2"));
+    }
+    QStringList phrases(int category) {
+        f().ChatCategory_List.click(category);
+        return f().ChatItems_List.items();
+    }
+};
+
+} // namespace
+
+class TestChatPhrases : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void workedFile_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("taunts");
+        const QStringList both{QStringLiteral("Too slow"), QStringLiteral("Is that all you have")};
+        const QStringList first{QStringLiteral("Too slow")};
+        QTest::newRow("CR LF") << chatFile("\r\n") << both;
+        QTest::newRow("LF") << chatFile("\n") << both;
+        QTest::newRow("lone CR") << chatFile("\r") << both;
+        QTest::newRow("CR LF, no final blank line") << chatFile("\r\n", false) << first;
+        QTest::newRow("LF, no final blank line") << chatFile("\n", false) << first;
+    }
+    void workedFile() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, taunts);
+        ChatRig rig(bytes);
+        QCOMPARE(rig.f().ChatCategory_List.items(),
+                 (QStringList{QStringLiteral("Greetings"), QStringLiteral("Taunts")}));
+        QCOMPARE(rig.phrases(0),
+                 (QStringList{QStringLiteral("Hello everyone"), QStringLiteral("Good to see you")}));
+        QCOMPARE(rig.phrases(1), taunts);
+    }
+
+    void headers() {
+        ChatRig rig("-- Empty\r\n"
+                    "-- Greetings\r\n"
+                    "--Greetings\r\n"
+                    "Hi\r\n"
+                    "last\r\n"
+                    "-- \r\n"
+                    "nameless\r\n"
+                    "end\r\n");
+        QCOMPARE(rig.f().ChatCategory_List.items(),
+                 (QStringList{QStringLiteral("Empty"), QStringLiteral("Greetings"), QString()}));
+        QCOMPARE(rig.phrases(0), QStringList());
+        QCOMPARE(rig.phrases(1), (QStringList{QStringLiteral("--Greetings"), QStringLiteral("Hi")}));
+        QCOMPARE(rig.phrases(2), QStringList{QStringLiteral("nameless")});
+    }
+
+    // Only the first eight categories keep their lines; a click on a later one leaves the list as it was.
+    void tenCategories() {
+        QByteArray bytes;
+        for (int i = 1; i <= 10; ++i)
+            bytes += "-- Cat" + QByteArray::number(i) + "\r\nline " + QByteArray::number(i) + "\r\n\r\n";
+        ChatRig rig(bytes);
+        QCOMPARE(rig.f().ChatCategory_List.count(), 10);
+        QCOMPARE(rig.f().ChatCategory_List.item(9), QStringLiteral("Cat10"));
+        QCOMPARE(rig.phrases(7), QStringList{QStringLiteral("line 8")});
+        QCOMPARE(rig.phrases(8), QStringList{QStringLiteral("line 8")});
+        QCOMPARE(rig.phrases(9), QStringList{QStringLiteral("line 8")});
+        QCOMPARE(rig.f().ChatPhrases[8], (QStringList{QString(), QStringLiteral("line 8"), QString()}));
+    }
+
+    // The tab shows phrases and changes nothing: its buttons stay disabled and a phrase click does nothing.
+    void nothingIsEdited() {
+        ChatRig rig(chatFile("\r\n"));
+        Main_Form& f = rig.f();
+        rig.phrases(0);
+        f.ChatItems_List.click(1);
+        f.AddChat_Com.click();
+        f.EditChat_Com.click();
+        f.DeleteChat_Com.click();
+        QVERIFY(!f.AddChat_Com.enabled() && !f.EditChat_Com.enabled() && !f.DeleteChat_Com.enabled());
+        QCOMPARE(f.ChatItems_List.items(),
+                 (QStringList{QStringLiteral("Hello everyone"), QStringLiteral("Good to see you")}));
+        QCOMPARE(rig.drive.read(QStringLiteral("C:\\Quake2\\eraser\\chat.txt")), chatFile("\r\n"));
+        QVERIFY(rig.dialogs.calls.isEmpty());
+    }
+
+    void nothingToRead_data() {
+        QTest::addColumn<bool>("exe");
+        QTest::addColumn<bool>("file");
+        QTest::newRow("folder fails the check") << false << true;
+        QTest::newRow("no chat.txt") << true << false;
+    }
+    void nothingToRead() {
+        QFETCH(bool, exe);
+        QFETCH(bool, file);
+        FormFixture rig;
+        makeGameFolder(rig.drive, QStringLiteral("C:\\Quake2"), GameFolderSpec{exe, true, true, true});
+        if (file)
+            rig.drive.write(QStringLiteral("C:\\Quake2\\eraser\\chat.txt"), chatFile("\r\n"));
+        rig.f().Dir1.setPath(QStringLiteral("C:\\Quake2"));
+        Get_Eraser_Chat(rig.f());
+        QCOMPARE(rig.f().ChatCategory_List.count(), 0);
+        QCOMPARE(rig.f().ChatItems_List.count(), 0);
+        QVERIFY(rig.dialogs.messages().isEmpty());
+    }
+
+    // Reading again (start-up after the folder was entered) replaces the lists instead of adding to them.
+    void readingAgainReplaces() {
+        ChatRig rig(chatFile("\r\n"));
+        Get_Eraser_Chat(rig.f());
+        QCOMPARE(rig.f().ChatCategory_List.count(), 2);
+        QCOMPARE(rig.phrases(0).size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestChatPhrases)
+#include "tst_chat_phrases.moc"
