@@ -1,0 +1,180 @@
+#include "Startup.h"
+
+#include "Batch_Selection.h"
+#include "Bots_Cfg.h"
+#include "Chat_Phrases.h"
+#include "Command_Line.h"
+#include "Deathmatch_Flags.h"
+#include "Dialogs.h"
+#include "FileSystem.h"
+#include "Game_Directory.h"
+#include "Main_Form.h"
+#include "Map_Catalogue.h"
+#include "Map_Cycle.h"
+#include "Map_Lists.h"
+#include "Persisted_Options.h"
+#include "Player_Models.h"
+#include "Roster_Editor.h"
+#include "SettingsStore.h"
+
+namespace {
+
+const QString Startup = QStringLiteral("Startup");
+const QString ThisVersion = QStringLiteral("1.06");
+const QString NoVersion = QStringLiteral("1.00");
+
+void pathError(Main_Form& form) {
+    form.dialogs.message(QStringLiteral("Saved path no longer exists!!!"), QStringLiteral("Path Error"),
+                         MessageIcon::Critical);
+}
+
+// Puts `drive` into a drive selector whose text names another drive, so that it shows the drive of the
+// directory beside it (the batch script takes the game drive from Drive1's text).
+void showDriveOf(DriveBox& drive, const QString& path) {
+    const QChar letter = Drive_Letter_Of(path);
+    if (!letter.isNull() && Drive_Letter_Of(drive.drive()) != letter)
+        drive.setDrive(Drive_Selector_Text(letter));
+}
+
+// Step 6: the saved game drive, or the drive of StartupDir.
+void restoreGameDrive(Main_Form& form, const QString& savedDrive) {
+    const QChar startupDrive = Drive_Letter_Of(form.StartupDir);
+    const QChar letter = savedDrive.isEmpty() ? startupDrive : Drive_Letter_Of(savedDrive);
+    if (!form.fs.setCurrentDrive(letter).ok()) {
+        // A removable or network drive that is gone: carry on where the program was started.
+        form.dialogs.message(QStringLiteral("That drive is currently unavailable"),
+                             QStringLiteral("Drive Error"), MessageIcon::Critical);
+        if (!form.fs.setCurrentDrive(startupDrive).ok())
+            return;
+    }
+    form.Drive1.setDrive(Drive_Selector_Text(form.fs.currentDrive()));
+}
+
+// Steps 7 and 8: the saved game directory, or StartupDir, then the directory check.
+void restoreGameDirectory(Main_Form& form, const QString& savedPath) {
+    bool entered = false;
+    if (!savedPath.isEmpty()) {
+        entered = Enter_Directory(form.fs, savedPath).ok();
+        if (!entered)
+            pathError(form);
+    }
+    if (!entered && !Enter_Directory(form.fs, form.StartupDir).ok())
+        return;
+    const QString dir = form.fs.currentDirectory();
+    form.Dir1.setPath(dir);
+    showDriveOf(form.Drive1, dir);
+    form.Drive1.refresh();
+    form.Dir1.refresh();
+    // Also when Dir1 already showed this directory and its change handling did not run.
+    Check_Game_Directory(form);
+}
+
+// Step 10: the batch drive; the game drive stays current when it cannot be made current.
+void restoreBatchDrive(Main_Form& form, const QString& savedDrive) {
+    const QChar gameDrive = form.fs.currentDrive();
+    const QChar letter =
+        savedDrive.isEmpty() ? Drive_Letter_Of(form.StartupDir) : Drive_Letter_Of(savedDrive);
+    form.fs.setCurrentDrive(letter);
+    form.Batch_Drive.setDrive(Drive_Selector_Text(form.fs.currentDrive()));
+    form.fs.setCurrentDrive(gameDrive);
+}
+
+// Step 11: the saved batch directory, or StartupDir.
+void restoreBatchDirectory(Main_Form& form, const QString& savedPath) {
+    QString dir = form.StartupDir;
+    if (!savedPath.isEmpty()) {
+        if (form.fs.isDirectory(savedPath))
+            dir = form.fs.absolutePath(savedPath);
+        else
+            pathError(form);
+    }
+    form.Batch_Dir.setPath(dir);
+    showDriveOf(form.Batch_Drive, dir);
+    form.Batch_Drive.refresh();
+    form.Batch_Dir.refresh();
+    Reenter_Game_Directory(form);
+}
+
+// Step 23: the roster, with its first bot shown.
+void loadRoster(Main_Form& form) {
+    if (!Get_Eraser_Bots(form).ok())
+        return;
+    if (form.BotCfg_List.count() > 0)
+        form.BotCfg_List.setListIndex(0);
+}
+
+} // namespace
+
+void Upgrade_Wizard(Main_Form& form) {
+    const QString version = form.store.Read_Setting(Startup, QStringLiteral("Version"), NoVersion);
+    if (version == NoVersion) {
+        // Deleting nothing fails: there were no settings, so this is a first installation.
+        if (!form.store.Delete_Application())
+            form.dialogs.message(QStringLiteral("Welcome! You have successfully installed version ") +
+                                     ThisVersion + QLatin1Char('.'),
+                                 QStringLiteral("Successful Install"), MessageIcon::Information);
+        else
+            form.dialogs.message(QStringLiteral("Your previous version of Skarnhold has just been ") +
+                                     QStringLiteral("updated to version ") + ThisVersion,
+                                 QStringLiteral("Successfully Updated!"), MessageIcon::Information);
+    } else if (version != ThisVersion) {
+        form.dialogs.message(QStringLiteral("You have successfully updated Skarnhold version") + version +
+                                 QStringLiteral(" to version ") + ThisVersion + QLatin1Char('.'),
+                             QStringLiteral("Successfully Updated"), MessageIcon::Information);
+    }
+    form.store.Save_Setting(Startup, QStringLiteral("Version"), ThisVersion);
+}
+
+void Form_Load(Main_Form& form) {
+    Upgrade_Wizard(form);
+    if (Presets_Needed(form.store.Read_Setting(Startup, QStringLiteral("PresetAdded"), QStringLiteral("0"))))
+        Add_Preset_Maps(form);
+    form.StartupDir = form.fs.currentDirectory();
+    const Startup_Options saved = Read_Startup_Options(form.store);
+    Restore_UseBot(form, saved.UseBot);
+
+    Populate_BotSkill_Combo(form);
+    Populate_BotNum_Combos(form);
+    Restore_Skill(form, saved.Skill);
+
+    restoreGameDrive(form, saved.Drive);
+    restoreGameDirectory(form, saved.Path);
+    Restore_LaunchType(form, saved.LaunchType);
+    restoreBatchDrive(form, saved.BatchDrive);
+    restoreBatchDirectory(form, saved.BatchPath);
+    Search_For_Bots(form);
+
+    // The style switch stores the limit boxes only when they hold a limit; they are still empty here, so
+    // the stored limits come through untouched and step 15 puts them into the boxes.
+    Restore_Style(form, saved.StyleOption);
+    Restore_Spawn(form, saved.Spawn);
+    Restore_Limits(form, saved.TimeLimit, saved.FragLimit);
+    Restore_VWep(form, saved.VWep);
+    Restore_DynaLearn(form, saved.DynaLearn);
+    Restore_ClientInfo(form, saved.ClientInfo);
+    Restore_ClientCommands(form, saved.ClientCommands);
+    Restore_Lag(form, saved.Lag);
+    Restore_Chat(form, saved.Chat);
+    Restore_MapOption(form, saved.MapOption);
+    Restore_CycleMapNames(form, saved.CycleMapNames);
+    Restore_BotNum_Combos(form, saved.DMBotEntities, saved.TPBotEntities, saved.CTFBotEntities);
+    Populate_FreeClients_Combo(form);
+    Restore_FreeClients(form, saved.FreeClients);
+
+    Populate_Map_List(form);
+    CurrentMaps_Refresh(form);
+    Populate_CycleMaps_List(form);
+    Restore_Flags(form);
+    // The directory change has listed the models already; a refill starts from an empty box.
+    form.Model_Combo.clear();
+    Search_For_Models(form);
+    Populate_BotSetting_Combos(form);
+    loadRoster(form);
+    Get_Eraser_Chat(form);
+    Restore_BatchFileIndex(form, saved.BatchFileIndex);
+    Command_Line_Builder(form, form.UseBot_List.listIndex());
+}
+
+void Form_Unload(Main_Form& form) {
+    Save_Startup_Options(form);
+}

@@ -1,0 +1,304 @@
+#include "FormFixture.h"
+#include "Main_Form.h"
+#include "Startup.h"
+
+#include <QTest>
+
+// Start-up and shut-down on the headless window: the upgrade notices, the first start, the fallbacks for
+// saved folders and drives that are gone, the style restore against the add-on's packs, and the limits
+// kept apart from capture the flag.
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstStartRestoresDefaultsAndComposes();
+    void upgradeStep_data();
+    void upgradeStep();
+    void removedGameFolderFallsBackToStartupDir();
+    void removedBatchFolderFallsBackToStartupDir();
+    void unavailableSavedDriveContinuesOnStartupDrive();
+    void savedFoldersAndBatchFileComeBack();
+    void captureTheFlagRestoredOnlyWithItsPack_data();
+    void captureTheFlagRestoredOnlyWithItsPack();
+    void limitsSurviveStartAndCloseInCaptureTheFlag();
+    void shutDownWritesKeysInItsOrder();
+};
+
+namespace {
+
+const QString Startup = QStringLiteral("Startup");
+
+void save(FormFixture& fx, const QList<QPair<QString, QString>>& keys) {
+    for (const auto& [key, value] : keys)
+        QVERIFY(fx.store.Save_Setting(Startup, key, value).ok());
+}
+
+QString setting(FormFixture& fx, const QString& key) {
+    return fx.store.Read_Setting(Startup, key);
+}
+
+QStringList messageLines(const RecordingDialogs& dialogs) {
+    QStringList lines;
+    for (const auto& m : dialogs.messages())
+        lines << m.title + QStringLiteral(": ") + m.text;
+    return lines;
+}
+
+} // namespace
+
+void StartupTest::firstStartRestoresDefaultsAndComposes() {
+    FormFixture fx(QStringLiteral("C:\\Quake2"));
+    makeGameFolder(fx.drive);
+    fx.drive.mkdir(QStringLiteral("C:\\Quake2\\baseq2\\players\\male"));
+    fx.drive.mkdir(QStringLiteral("C:\\Quake2\\baseq2\\players\\female"));
+    Main_Form& form = fx.f();
+
+    Form_Load(form);
+
+    QCOMPARE(messageLines(fx.dialogs),
+             QStringList{"Successful Install: Welcome! You have successfully installed version 1.06."});
+    QCOMPARE(fx.dialogs.messages().first().icon, MessageIcon::Information);
+    QCOMPARE(setting(fx, "Version"), QStringLiteral("1.06"));
+    QCOMPARE(setting(fx, "PresetAdded"), QStringLiteral("1"));
+    QCOMPARE(fx.store.Read_Section(QStringLiteral("Maps")).size(), 47);
+
+    QCOMPARE(form.StartupDir, QStringLiteral("C:\\Quake2"));
+    QCOMPARE(form.Dir1.path(), QStringLiteral("C:\\Quake2"));
+    QCOMPARE(form.Drive1.drive(), QStringLiteral("c:"));
+    QCOMPARE(form.Batch_Dir.path(), QStringLiteral("C:\\Quake2"));
+    QCOMPARE(form.ExeFound_Label.caption(), QStringLiteral("Correct directory"));
+
+    QVERIFY(form.DM_Option.value());
+    QVERIFY(form.Deathmatch_Frame.inFront());
+    QVERIFY(form.LMap_Option.value());
+    QVERIFY(form.CycleShortNames_Option.value());
+    QVERIFY(form.SpawnRandom_Option.value());
+    QVERIFY(form.ExeLaunch_Option.value());
+    QCOMPARE(form.BotSkill_Combo.text(), QStringLiteral("1"));
+    QCOMPARE(form.BotSkill_Combo.items(), (QStringList{"Auto", "0", "1", "2", "3"}));
+    QCOMPARE(form.FreeClients_Combo.count(), 32);
+    QCOMPARE(form.SavedUseBot, 0);
+    QCOMPARE(form.Map_List.item(form.Map_List.listIndex()), QStringLiteral("The Edge"));
+    QCOMPARE(form.Model_Combo.items(), (QStringList{"female", "male"})); // listed more than once, kept once
+    QVERIFY(form.ChatCategory_List.items().isEmpty()); // no chat.txt: the step is given up, start-up goes on
+
+    QCOMPARE(
+        form.CommLine_Text.text(),
+        QStringLiteral("C:\\Quake2\\quake2.exe +set basedir C:\\Quake2 +set gamedir eraser +set game eraser "
+                       "+skill 1 +teamplay 0 +map q2dm1 +set bot_show_connect_info 1 "
+                       "+set bot_allow_client_commands 0 +set bot_num 1 +dmflags 0 +set view_weapons 0 "
+                       "+timelimit 0 +fraglimit 0 +set bot_free_clients 0 +set bot_chat 1 "
+                       "+set bot_calc_nodes 1"));
+    QCOMPARE(fx.drive.read(QStringLiteral("C:\\Quake2\\eraser\\launcher.cfg")), QByteArray("cmd lag 1\r\n"));
+    QVERIFY(form.Launch_Com.enabled());
+}
+
+void StartupTest::upgradeStep_data() {
+    QTest::addColumn<QString>("version"); // "" for no "Version" key
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("lag"); // what the stored latency "5" becomes
+
+    QTest::newRow("options without a version are removed")
+        << ""
+        << "Successfully Updated!: Your previous version of Skarnhold has just been updated to version 1.06"
+        << "1";
+    QTest::newRow("older version is kept, number after the word with no blank")
+        << "1.05"
+        << "Successfully Updated: You have successfully updated Skarnhold version1.05 to version 1.06."
+        << "5";
+    QTest::newRow("this version says nothing") << "1.06"
+                                               << ""
+                                               << "5";
+}
+
+void StartupTest::upgradeStep() {
+    QFETCH(QString, version);
+    QFETCH(QString, message);
+    QFETCH(QString, lag);
+    FormFixture fx(QStringLiteral("C:\\Quake2"));
+    makeGameFolder(fx.drive);
+    save(fx, {{"Lag", "5"}, {"PresetAdded", "1"}});
+    QVERIFY(fx.store.Save_Setting(QStringLiteral("Maps"), QStringLiteral("My Map"), QStringLiteral("mymap"))
+                .ok());
+    if (!version.isEmpty())
+        save(fx, {{"Version", version}});
+
+    Form_Load(fx.f());
+
+    QCOMPARE(messageLines(fx.dialogs), message.isEmpty() ? QStringList() : QStringList{message});
+    if (!message.isEmpty())
+        QCOMPARE(fx.dialogs.messages().first().icon, MessageIcon::Information);
+    QCOMPARE(fx.f().Lag_Text.text(), lag);
+    QCOMPARE(setting(fx, "Version"), QStringLiteral("1.06"));
+    // Removed settings start over as a first start: the presets come back, the user's own map does not.
+    const bool removed = version.isEmpty();
+    QCOMPARE(fx.store.Read_Setting(QStringLiteral("Maps"), QStringLiteral("My Map")),
+             removed ? QString() : QStringLiteral("mymap"));
+    QCOMPARE(fx.store.Read_Section(QStringLiteral("Maps")).size(), removed ? 47 : 1);
+}
+
+void StartupTest::removedGameFolderFallsBackToStartupDir() {
+    FormFixture fx(QStringLiteral("C:\\Work"));
+    save(fx, {{"Version", "1.06"}, {"Drive", "c:"}, {"Path", "C:\\Gone"}});
+    Main_Form& form = fx.f();
+
+    Form_Load(form);
+
+    QCOMPARE(messageLines(fx.dialogs), QStringList{"Path Error: Saved path no longer exists!!!"});
+    QCOMPARE(fx.dialogs.messages().first().icon, MessageIcon::Critical);
+    QCOMPARE(form.Dir1.path(), QStringLiteral("C:\\Work"));
+    QCOMPARE(form.ExeFound_Label.caption(), QStringLiteral("Incorrect directory!!!"));
+    QCOMPARE(form.CommLine_Text.text(), QString());
+
+    Form_Unload(form);
+    QCOMPARE(setting(fx, "Path"), QStringLiteral("C:\\Work"));
+    QCOMPARE(setting(fx, "Drive"), QStringLiteral("C"));
+}
+
+void StartupTest::removedBatchFolderFallsBackToStartupDir() {
+    FormFixture fx(QStringLiteral("C:\\Work"));
+    makeGameFolder(fx.drive);
+    save(fx,
+         {{"Version", "1.06"}, {"Path", "C:\\Quake2"}, {"BatchDrive", "c:"}, {"BatchPath", "C:\\Old\\Bat"}});
+    Main_Form& form = fx.f();
+
+    Form_Load(form);
+
+    QCOMPARE(messageLines(fx.dialogs), QStringList{"Path Error: Saved path no longer exists!!!"});
+    QCOMPARE(form.Batch_Dir.path(), QStringLiteral("C:\\Work"));
+    // The batch operations end with the game directory current again.
+    QCOMPARE(fx.fs.currentDirectory(), QStringLiteral("C:\\Quake2"));
+    QVERIFY(!form.CommLine_Text.text().isEmpty());
+}
+
+void StartupTest::unavailableSavedDriveContinuesOnStartupDrive() {
+    FormFixture fx(QStringLiteral("C:\\Quake2"));
+    makeGameFolder(fx.drive);
+    save(fx, {{"Version", "1.06"}, {"Drive", "q:"}, {"BatchDrive", "q:"}});
+    Main_Form& form = fx.f();
+
+    Form_Load(form);
+
+    // One message for the game drive; an unavailable batch drive is passed over in silence.
+    QCOMPARE(messageLines(fx.dialogs), QStringList{"Drive Error: That drive is currently unavailable"});
+    QCOMPARE(fx.dialogs.messages().first().icon, MessageIcon::Critical);
+    QCOMPARE(form.Drive1.drive(), QStringLiteral("c:"));
+    QCOMPARE(form.Dir1.path(), QStringLiteral("C:\\Quake2"));
+    QCOMPARE(form.Batch_Drive.drive(), QStringLiteral("c:"));
+    QVERIFY(form.CommLine_Text.text().startsWith(QStringLiteral("C:\\Quake2\\quake2.exe ")));
+}
+
+void StartupTest::savedFoldersAndBatchFileComeBack() {
+    FormFixture fx(QStringLiteral("C:\\Work"));
+    makeGameFolder(fx.drive, QStringLiteral("C:\\Games\\Quake2"));
+    fx.drive.write(QStringLiteral("C:\\Bat\\a.bat"), "SET A=1\r\n");
+    fx.drive.write(QStringLiteral("C:\\Bat\\b.bat"), "SET B=2\r\n");
+    save(fx, {{"Version", "1.06"},
+              {"Drive", "c:"},
+              {"Path", "C:\\Games\\Quake2"},
+              {"LaunchType", "1"},
+              {"BatchDrive", "c:"},
+              {"BatchPath", "C:\\Bat"},
+              {"BatchFileIndex", "0"}});
+    Main_Form& form = fx.f();
+
+    Form_Load(form);
+
+    QCOMPARE(messageLines(fx.dialogs), QStringList());
+    QCOMPARE(form.Dir1.path(), QStringLiteral("C:\\Games\\Quake2"));
+    QCOMPARE(form.Batch_Dir.path(), QStringLiteral("C:\\Bat"));
+    QCOMPARE(form.Batch_File.fileName(), QStringLiteral("a.bat"));
+    QCOMPARE(form.Batch_Text.text(), QStringLiteral("SET A=1\r\n"));
+    QVERIFY(form.BatchLaunch_Option.value());
+    // The last composition wrote the script from the restored batch file.
+    QCOMPARE(fx.drive.read(QStringLiteral("C:\\Games\\Quake2\\skarnhld.bat")),
+             QByteArray("SET A=1\r\nc:\r\ncd C:\\Games\\Quake2\r\n") + form.CommLine_Text.text().toLatin1() +
+                 "\r\n");
+
+    Form_Unload(form);
+    QCOMPARE(setting(fx, "Path"), QStringLiteral("C:\\Games\\Quake2"));
+    QCOMPARE(setting(fx, "BatchPath"), QStringLiteral("C:\\Bat"));
+    QCOMPARE(setting(fx, "BatchFileIndex"), QStringLiteral("0"));
+    QCOMPARE(setting(fx, "LaunchType"), QStringLiteral("1"));
+}
+
+void StartupTest::captureTheFlagRestoredOnlyWithItsPack_data() {
+    QTest::addColumn<bool>("addon");
+    QTest::addColumn<bool>("ctfPack");
+    QTest::addColumn<bool>("ctf");
+    QTest::newRow("add-on without pak0.pak: deathmatch") << true << false << false;
+    QTest::newRow("add-on with pak0.pak: capture the flag") << true << true << true;
+    QTest::newRow("no add-on: capture the flag stays enabled") << false << false << true;
+}
+
+void StartupTest::captureTheFlagRestoredOnlyWithItsPack() {
+    QFETCH(bool, addon);
+    QFETCH(bool, ctfPack);
+    QFETCH(bool, ctf);
+    FormFixture fx(QStringLiteral("C:\\Quake2"));
+    makeGameFolder(fx.drive, QStringLiteral("C:\\Quake2"), {true, addon, ctfPack, true});
+    save(fx, {{"Version", "1.06"}, {"StyleOption", "2"}});
+    Main_Form& form = fx.f();
+
+    Form_Load(form);
+
+    QCOMPARE(form.CTF_Option.value(), ctf);
+    QCOMPARE(form.DM_Option.value(), !ctf);
+    QCOMPARE(form.CTF_Frame.inFront(), ctf);
+    QCOMPARE(form.CTF_Option.enabled(), ctfPack || !addon);
+    QCOMPARE(form.UseBot_List.count(), addon ? 1 : 0);
+    QCOMPARE(form.TimeLimit_Text.enabled(), !ctf);
+    // Without the add-on nothing is composed.
+    QCOMPARE(form.CommLine_Text.text().startsWith(QStringLiteral("C:\\Quake2\\quake2.exe ")), addon);
+}
+
+void StartupTest::limitsSurviveStartAndCloseInCaptureTheFlag() {
+    FormFixture fx(QStringLiteral("C:\\Quake2"));
+    makeGameFolder(fx.drive);
+    save(fx, {{"Version", "1.06"}, {"StyleOption", "2"}, {"TimeLimit", "20"}, {"FragLimit", "25"}});
+    Main_Form& form = fx.f();
+
+    Form_Load(form);
+    QVERIFY(form.CTF_Option.value());
+    QCOMPARE(form.TimeLimit_Text.text(), QStringLiteral("0"));
+    QCOMPARE(form.FragLimit_Text.text(), QStringLiteral("0"));
+    QVERIFY(!form.TimeLimit_Text.enabled());
+    QVERIFY(form.CommLine_Text.text().contains(QStringLiteral(" +timelimit 0 +fraglimit 0 ")));
+    QCOMPARE(setting(fx, "TimeLimit"), QStringLiteral("20"));
+    QCOMPARE(setting(fx, "FragLimit"), QStringLiteral("25"));
+
+    Form_Unload(form);
+    QCOMPARE(setting(fx, "TimeLimit"), QStringLiteral("20"));
+    QCOMPARE(setting(fx, "FragLimit"), QStringLiteral("25"));
+    QCOMPARE(setting(fx, "StyleOption"), QStringLiteral("2"));
+
+    // Back in deathmatch the limits last used there return.
+    form.DM_Option.click();
+    QCOMPARE(form.TimeLimit_Text.text(), QStringLiteral("20"));
+    QCOMPARE(form.FragLimit_Text.text(), QStringLiteral("25"));
+}
+
+void StartupTest::shutDownWritesKeysInItsOrder() {
+    FormFixture fx(QStringLiteral("C:\\Quake2"));
+    makeGameFolder(fx.drive);
+    Main_Form& form = fx.f();
+    Form_Load(form);
+    Form_Unload(form);
+
+    QStringList keys;
+    for (const auto& [key, value] : fx.store.Read_Section(Startup))
+        keys << key;
+    QCOMPARE(keys, (QStringList{"Version",        "PresetAdded",   "Drive",          "Path",
+                                "BatchDrive",     "BatchPath",     "BatchFileIndex", "LaunchType",
+                                "StyleOption",    "MapOption",     "CycleMapNames",  "Skill",
+                                "DMBotEntities",  "TPBotEntities", "CTFBotEntities", "TimeLimit",
+                                "FragLimit",      "Lag",           "Chat",           "VWep",
+                                "ClientCommands", "ClientInfo",    "DynaLearn",      "FreeClients",
+                                "Spawn",          "UseBot"}));
+    QCOMPARE(setting(fx, "Drive"), QStringLiteral("c:"));
+    QCOMPARE(setting(fx, "Path"), QStringLiteral("C:\\Quake2"));
+    QCOMPARE(setting(fx, "UseBot"), QStringLiteral("0"));
+}
+
+QTEST_GUILESS_MAIN(StartupTest)
+#include "tst_startup.moc"
