@@ -8,8 +8,7 @@
 
 #include <QHash>
 #include <QSet>
-#include <cerrno>
-#include <cstdlib>
+#include <array>
 #include <limits>
 
 namespace {
@@ -27,42 +26,75 @@ bool isBlank(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
-QStringList tokens(const QString& line) {
-    QStringList out;
-    int i = 0;
-    const int n = int(line.size());
+// The blank- or tab-separated tokens of a line, up to a "#" that opens a comment; at most `Max` of them
+// (more makes `count` exceed Max).
+template <int Max> struct Tokens {
+    std::array<QStringView, Max> items;
+    int count = 0;
+};
+
+template <int Max> Tokens<Max> tokens(QStringView line) {
+    Tokens<Max> out;
+    qsizetype i = 0;
+    const qsizetype n = line.size();
     while (i < n) {
         while (i < n && isBlank(line[i]))
             ++i;
-        const int start = i;
+        if (i < n && line[i] == u'#')
+            break;
+        const qsizetype start = i;
         while (i < n && !isBlank(line[i]))
             ++i;
-        if (i > start)
-            out.append(line.mid(start, i - start));
+        if (i > start) {
+            if (out.count < Max)
+                out.items[size_t(out.count)] = line.mid(start, i - start);
+            ++out.count;
+        }
     }
     return out;
 }
 
 // A quoted token: the text between its quotes, which may hold no further quote.
-std::optional<QString> unquote(const QString& token) {
-    if (token.size() < 2 || !token.startsWith(QLatin1Char('"')) || !token.endsWith(QLatin1Char('"')))
+std::optional<QStringView> unquote(QStringView token) {
+    if (token.size() < 2 || token.front() != u'"' || token.back() != u'"')
         return std::nullopt;
-    const QString inner = token.mid(1, token.size() - 2);
-    if (inner.contains(QLatin1Char('"')))
+    const QStringView inner = token.mid(1, token.size() - 2);
+    if (inner.contains(u'"'))
         return std::nullopt;
     return inner;
 }
 
-// A whole token read the way C's %i reads it (sign, then "0x" hex, "0" octal or decimal), fitting 16 bits.
-std::optional<qint16> cNumber(const QString& token) {
-    const QByteArray bytes = token.toLatin1();
-    if (bytes.isEmpty() || QString::fromLatin1(bytes) != token)
+// A whole token read the way C's %i reads it (a sign, then "0x" hex, "0" octal or decimal), fitting 16 bits.
+std::optional<qint16> cNumber(QStringView token) {
+    qsizetype i = 0;
+    const qsizetype n = token.size();
+    bool negative = false;
+    if (i < n && (token[i] == u'+' || token[i] == u'-'))
+        negative = token[i++] == u'-';
+    int base = 10;
+    if (i + 1 < n && token[i] == u'0' && (token[i + 1] == u'x' || token[i + 1] == u'X')) {
+        base = 16;
+        i += 2;
+    } else if (i < n && token[i] == u'0') {
+        base = 8;
+    }
+    if (i >= n)
         return std::nullopt;
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(bytes.constData(), &end, 0);
-    if (errno != 0 || end != bytes.constData() + bytes.size() || value < std::numeric_limits<qint16>::min() ||
-        value > std::numeric_limits<qint16>::max())
+    long value = 0;
+    for (; i < n; ++i) {
+        const char16_t c = token[i].unicode();
+        const int digit = c >= u'0' && c <= u'9'   ? c - u'0'
+                          : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                          : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                                   : base;
+        if (digit >= base)
+            return std::nullopt;
+        value = value * base + digit;
+        if (value > std::numeric_limits<qint16>::max() + 1L)
+            return std::nullopt;
+    }
+    value = negative ? -value : value;
+    if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
         return std::nullopt;
     return qint16(value);
 }
@@ -114,33 +146,27 @@ bool Is_Comment_Or_Blank(const QString& line) {
 }
 
 std::optional<BotRecord> Parse_Bot_Line(const QString& line) {
-    QStringList parts = tokens(line);
-    // A comment may follow the seven numbers.
-    for (int i = 0; i < parts.size(); ++i)
-        if (parts[i].startsWith(QLatin1Char('#'))) {
-            parts = parts.mid(0, i);
-            break;
-        }
-    if (parts.size() != 9)
+    const auto parts = tokens<9>(line);
+    if (parts.count != 9)
         return std::nullopt;
-    const auto name = unquote(parts[0]);
-    const auto modelSkin = unquote(parts[1]);
+    const auto name = unquote(parts.items[0]);
+    const auto modelSkin = unquote(parts.items[1]);
     if (!name || name->isEmpty() || !modelSkin)
         return std::nullopt;
-    const auto slash = modelSkin->indexOf(QLatin1Char('/'));
+    const auto slash = modelSkin->indexOf(u'/');
     if (slash < 0)
         return std::nullopt;
     std::array<qint16, 7> numbers{};
-    for (int i = 0; i < 7; ++i) {
-        const auto number = cNumber(parts[2 + i]);
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const auto number = cNumber(parts.items[2 + i]);
         if (!number)
             return std::nullopt;
         numbers[i] = *number;
     }
     BotRecord bot;
-    bot.Name = *name;
-    bot.Model = modelSkin->left(slash);
-    bot.Skin = modelSkin->mid(slash + 1);
+    bot.Name = name->toString();
+    bot.Model = modelSkin->left(slash).toString();
+    bot.Skin = modelSkin->mid(slash + 1).toString();
     bot.Accuracy = numbers[0];
     bot.Agressiveness = numbers[1];
     bot.CombatSkills = numbers[2];
@@ -217,7 +243,7 @@ Status Get_Eraser_Bots(Main_Form& form) {
         }
         if (line == ViewWeaponsMarker)
             break;
-        const QString entry = QStringLiteral("Line %1: %2").arg(i + 1).arg(line);
+        const auto entry = [&] { return QStringLiteral("Line %1: %2").arg(i + 1).arg(line); };
         if (section == Section::Teams) {
             form.TeamLines += line + QStringLiteral("\r\n");
             if (Is_Comment_Or_Blank(line))
@@ -225,7 +251,7 @@ Status Get_Eraser_Bots(Main_Form& form) {
             if (const auto name = Team_Name(line)) {
                 form.TeamNames.append(*name);
             } else {
-                unread.append(entry);
+                unread.append(entry());
                 teamsUnread = true;
             }
             continue;
@@ -238,7 +264,7 @@ Status Get_Eraser_Bots(Main_Form& form) {
             botNames.append(bot->Name);
         } else {
             // Not a bot, and the writer would leave it out.
-            unread.append(entry);
+            unread.append(entry());
             form.UnreadBotLines.append(line);
         }
     }

@@ -247,6 +247,9 @@ void BotsCfgTest::parseBotLine_data() {
     QTest::newRow("six numbers") << "\"A\" \"m/s\" 1 2 3 4 0 1" << false << BotRecord();
     QTest::newRow("eight numbers") << "\"A\" \"m/s\" 1 2 3 4 0 1 50 7" << false << BotRecord();
     QTest::newRow("not a number") << "\"A\" \"m/s\" 1 2 x 4 0 1 50" << false << BotRecord();
+    QTest::newRow("%i signs and capital hex")
+        << "\"A\" \"m/s\" +1 -0x2 0X1F 0 0 1 0" << true << bot("A", "m", "s", {1, -2, 31, 0, 0, 1, 0});
+    QTest::newRow("0x without digits") << "\"A\" \"m/s\" 1 2 3 0x 0 1 50" << false << BotRecord();
     QTest::newRow("09 is no %i number") << "\"A\" \"m/s\" 1 2 3 4 0 1 09" << false << BotRecord();
     QTest::newRow("beyond 16 bits") << "\"A\" \"m/s\" 1 2 3 4 0 1 70000" << false << BotRecord();
     QTest::newRow("name with a blank") << "\"Big Bob\" \"m/s\" 1 2 3 4 0 1 50" << false << BotRecord();
