@@ -1,6 +1,7 @@
 #include "Wire_Launch.h"
 
 #include "Deathmatch_Flags.h"
+#include "Launching.h"
 #include "Main_Form.h"
 #include "Option_Handlers.h"
 
@@ -25,4 +26,6 @@ void Wire_Launch(Main_Form& form) {
     form.AddTeams_List.Click = [f] { AddTeams_List_Click(*f); };
     for (int i = 0; i < form.Flag_Check.size(); ++i)
         form.Flag_Check[i].Click = [f, i] { Flag_Check_Click(*f, i); };
+    form.Launch_Com.Click = [f] { Launch_Com_Click(*f); };
+    form.CommLine_Text.Change = [f] { CommLine_Text_Change(*f); };
 }

@@ -1,0 +1,143 @@
+#include "LaunchRig.h"
+#include "Launching.h"
+#include "WineProcessStarter.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// What the stand-in quake2.exe saw.
+struct Record {
+    QString commandLine;
+    QString workingFolder;
+    QStringList environment;
+};
+
+// Waits for the stand-in's record in `folder` (a host path) and reads it; empty when none came.
+Record waitForRecord(const QString& folder) {
+    const QString path = folder + QStringLiteral("/record.txt");
+    Record record;
+    QFile file(path);
+    if (!QTest::qWaitFor([&] { return file.exists(); }, 60000) || !file.open(QIODevice::ReadOnly))
+        return record;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromLatin1(raw);
+        if (line.startsWith(QStringLiteral("cmdline=")))
+            record.commandLine = line.mid(8);
+        else if (line.startsWith(QStringLiteral("cwd=")))
+            record.workingFolder = line.mid(4);
+        else if (line.startsWith(QStringLiteral("env=")))
+            record.environment << line.mid(4);
+    }
+    file.close();
+    file.remove();
+    return record;
+}
+
+// The command line after its program, which may be quoted.
+QString afterProgram(const QString& commandLine) {
+    qsizetype end = commandLine.startsWith(QLatin1Char('"')) ? commandLine.indexOf(QLatin1Char('"'), 1) + 1
+                                                             : commandLine.indexOf(QLatin1Char(' '));
+    return end <= 0 ? QString() : commandLine.mid(end + 1);
+}
+
+QString variable(const QStringList& environment, const QString& name) {
+    for (const QString& entry : environment)
+        if (entry.section(QLatin1Char('='), 0, 0).compare(name, Qt::CaseInsensitive) == 0)
+            return entry.section(QLatin1Char('='), 1);
+    return QString();
+}
+
+// Runs what the form asked its starter for with the real one.
+void startForReal(const RecordingProcessStarter& recorded) {
+    QCOMPARE(recorded.starts.size(), 1);
+    const auto& start = recorded.starts.first();
+    WineProcessStarter real;
+    const Status status = real.start(start.program, start.arguments, start.workingDirectory, start.style);
+    QVERIFY2(status.ok(), qPrintable(status.error()));
+}
+
+} // namespace
+
+// The game started under Wine: through the generated script under Wine's own cmd, and directly.
+class TestLaunchWine : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir home;
+    QString prefix;
+
+private Q_SLOTS:
+    void initTestCase() {
+        if (QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty())
+            QSKIP("Wine is not installed (apt-get install wine wine64): the launch under Wine is not tested");
+        if (QStringLiteral(STANDIN_QUAKE2).isEmpty())
+            QSKIP("x86_64-w64-mingw32-g++-posix was not found when the build was configured "
+                  "(apt-get install g++-mingw-w64-x86-64-posix): the launch under Wine is not tested");
+        prefix = home.filePath(QStringLiteral("prefix"));
+        qunsetenv("SKARNHOLD_RUNNER");
+        qputenv("WINEPREFIX", QFile::encodeName(prefix));
+        qputenv("WINEDEBUG", "-all");
+        // No offer to install Mono or Gecko while the prefix is made.
+        qputenv("WINEDLLOVERRIDES", "mscoree,mshtml=");
+        QProcess boot;
+        boot.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        boot.start(QStringLiteral("wine"), {QStringLiteral("wineboot"), QStringLiteral("-i")});
+        QVERIFY(boot.waitForFinished(240000));
+        QVERIFY2(QFile::exists(prefix + QStringLiteral("/dosdevices")), "wineboot made no prefix");
+    }
+
+    void cleanupTestCase() {
+        if (!prefix.isEmpty())
+            QProcess::execute(QStringLiteral("wineserver"), {QStringLiteral("-k")});
+    }
+
+    void launches() {
+        const QString game = QStringLiteral("D:\\Games & Co\\Quake2");
+        LaunchRig rig(game,
+                      "echo off\r\nSET BLASTER=A220 I5 D1\r\nset path=x\r\nSET SKARNHOLD_PEER=one two\r\n");
+        // Wine's drive D: is the rig's drive D:.
+        const QString link = prefix + QStringLiteral("/dosdevices/d:");
+        QFile::remove(link);
+        QVERIFY(QFile::link(rig.d.root, link));
+        const QString folder = rig.gameHost();
+        QFile::remove(folder + QStringLiteral("/quake2.exe"));
+        QVERIFY(QFile::copy(QStringLiteral(STANDIN_QUAKE2), folder + QStringLiteral("/quake2.exe")));
+        // A map code with cmd's other operators and a variable sign.
+        rig.f.SMap_Option.setValue(true);
+        rig.showMaps({QStringLiteral("a%b^c|d<e>f")}, 0);
+        rig.compose();
+        const QString composed = rig.line();
+        QVERIFY(composed.startsWith(QStringLiteral("quake2.exe +set basedir D:\\Games & Co\\Quake2 ")));
+        QVERIFY(composed.contains(QStringLiteral(" +map a%b^c|d<e>f ")));
+
+        rig.f.Launch_Com.click();
+        startForReal(rig.starter);
+        const Record batch = waitForRecord(folder);
+        QVERIFY2(!batch.commandLine.isEmpty(), "the stand-in did not run through the script");
+        QCOMPARE(batch.commandLine, composed);
+        QCOMPARE(batch.workingFolder, game);
+        QCOMPARE(variable(batch.environment, QStringLiteral("BLASTER")), QStringLiteral("A220 I5 D1"));
+        QCOMPARE(variable(batch.environment, QStringLiteral("SKARNHOLD_PEER")), QStringLiteral("one two"));
+        QVERIFY(variable(batch.environment, QStringLiteral("PATH")) != QStringLiteral("x"));
+
+        rig.starter.starts.clear();
+        rig.f.ExeLaunch_Option.click();
+        const QString direct = rig.line();
+        QVERIFY(direct.startsWith(game + QStringLiteral("\\quake2.exe +set basedir ")));
+        rig.f.Launch_Com.click();
+        startForReal(rig.starter);
+        const Record started = waitForRecord(folder);
+        QVERIFY2(!started.commandLine.isEmpty(), "the stand-in did not run");
+        QCOMPARE(Game_Arguments(afterProgram(started.commandLine)),
+                 Game_Arguments(direct.mid(game.size() + QStringLiteral("\\quake2.exe ").size())));
+        QVERIFY2(started.workingFolder.endsWith(QStringLiteral("\\Games & Co\\Quake2")),
+                 qPrintable(started.workingFolder));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLaunchWine)
+#include "tst_launch_wine.moc"
