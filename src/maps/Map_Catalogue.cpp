@@ -4,6 +4,7 @@
 #include "Main_Form.h"
 #include "SettingsStore.h"
 
+#include <QStringBuilder>
 #include <array>
 
 namespace {
@@ -97,7 +98,7 @@ void CurrentMaps_Refresh(Main_Form& form) {
     QStringList lines;
     lines.reserve(pairs.size());
     for (const auto& [fullName, code] : pairs)
-        lines.append(code + QStringLiteral("     ") + fullName);
+        lines.append(code % QLatin1String("     ") % fullName);
     form.CurMaps_List.clear();
     form.CurMaps_List.addItems(lines);
 }

@@ -29,9 +29,10 @@ void Populate_Map_List(Main_Form& form) {
     const bool cycleLong = form.CycleLongNames_Option.value();
     form.ExistingMaps_List.addItems(names(maps, cycleLong) + names(ctfMaps, cycleLong));
 
-    // Selecting from code runs the list's click handling, as the user's pick would.
+    // Selecting from code runs the list's click handling, as the user's pick would, and that recomposes the
+    // command line with the first map; composing again would only repeat the same work.
     form.Map_List.setListIndex(form.Map_List.count() > 0 ? 0 : -1);
     form.ExistingMaps_List.setListIndex(form.ExistingMaps_List.count() > 0 ? 0 : -1);
-
-    Command_Line_Builder(form, form.UseBot_List.listIndex());
+    if (form.Map_List.listIndex() < 0)
+        Command_Line_Builder(form, form.UseBot_List.listIndex());
 }

@@ -1,0 +1,75 @@
+// The map lists of a 5,000-map deathmatch catalogue: Populate_Map_List (both lists, the first map selected,
+// the command line recomposed with the add-on in use) plus CurrentMaps_Refresh, against the least the job
+// can cost: reading "Maps" and "CTFMaps" once each from the same store.
+
+#include "BenchSupport.h"
+#include "Create_Main_Form.h"
+#include "Dialogs.h"
+#include "FileSystem.h"
+#include "Map_Catalogue.h"
+#include "Map_Lists.h"
+#include "ProcessStarter.h"
+#include "SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+constexpr int catalogueSize = 5000;
+
+void writeHostFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "bench_maps: cannot write %s\n", qPrintable(path));
+        std::exit(2);
+    }
+}
+
+} // namespace
+
+int main() {
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    QDir().mkpath(root + QStringLiteral("/Quake2/eraser"));
+    writeHostFile(root + QStringLiteral("/Quake2/quake2.exe"), "MZ");
+
+    FileSystem::DriveMap drives;
+    drives.insert(QLatin1Char('C'), root);
+    FileSystem fs(drives, root);
+    SettingsStore store(dir.filePath(QStringLiteral("settings.sqlite")));
+    RecordingDialogs dialogs;
+    RecordingProcessStarter starter;
+    auto form = Create_Main_Form(Services{store, fs, dialogs, starter});
+
+    Add_Preset_Maps(*form);
+    for (int n = 0; n < catalogueSize - 47; ++n)
+        store.Save_Setting(QStringLiteral("Maps"), QStringLiteral("Custom Map %1").arg(n),
+                           QStringLiteral("cmap%1").arg(n));
+    form->Dir1.setPath(QStringLiteral("C:\\Quake2"));
+    if (form->UseBot_List.count() == 0)
+        form->UseBot_List.addItem(QStringLiteral("Eraser Bot"));
+    form->UseBot_List.setListIndex(0);
+    form->DM_Option.setValue(true);
+    form->CycleLongNames_Option.setValue(true);
+
+    qsizetype sink = 0;
+    const auto measured = [&] {
+        Populate_Map_List(*form);
+        CurrentMaps_Refresh(*form);
+        sink += form->Map_List.count() + form->CurMaps_List.count();
+    };
+    const auto floor = [&] {
+        sink += store.Read_Section(QStringLiteral("Maps")).size() +
+                store.Read_Section(QStringLiteral("CTFMaps")).size();
+    };
+    const bool met = bench::report("maps_lists_5000", bench::compare(31, measured, floor), 3.0);
+    if (form->Map_List.count() != catalogueSize || form->ExistingMaps_List.count() != catalogueSize + 5 ||
+        sink == 0) {
+        std::fprintf(stderr, "bench_maps: the lists were not filled\n");
+        return 2;
+    }
+    return met ? 0 : 1;
+}
