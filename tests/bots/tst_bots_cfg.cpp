@@ -24,6 +24,14 @@ BotRecord bot(const QString& name, const QString& model, const QString& skin,
 
 const QByteArray StockViewWeapons = "[view weapons]\r\n\"male\"\r\n\"female\"\r\n\"cyborg\"\r\n";
 
+// The teams section of the stock-like file after its blank first line, kept verbatim by every save.
+const QByteArray StockLikeTeams = "\"Rust\"\t\"RU\"\t\"\"\t\t\t[\"Tin\"\t\"Bolt\"]\r\n"
+                                  "\"Gems\"\t\t\"GM\"\t\"female/kw_pink\"\t[\"Ruby\" ]\r\n"
+                                  "   \r\n"
+                                  "\"Solo\"\t\t\"SO\"\t\"male/kw_white\"\t[]\r\n"
+                                  "\r\n"
+                                  "# More view weapon models go below.\r\n";
+
 // A file with the features of the add-on's own bots.cfg: comments above and inside [bots], blank lines in
 // both sections, tabs between fields, team lines with abbreviation, skin and members, and no line end after
 // the last line.
@@ -43,13 +51,8 @@ const QByteArray StockLikeFile = "# Bots of the rig\r\n"
                                  "# TEAM NOTES: name, abbreviation, skin, [players]\r\n"
                                  "\r\n"
                                  "[teams]\r\n"
-                                 "\r\n"
-                                 "\"Rust\"\t\"RU\"\t\"\"\t\t\t[\"Tin\"\t\"Bolt\"]\r\n"
-                                 "\"Gems\"\t\t\"GM\"\t\"female/kw_pink\"\t[\"Ruby\" ]\r\n"
-                                 "   \r\n"
-                                 "\"Solo\"\t\t\"SO\"\t\"male/kw_white\"\t[]\r\n"
-                                 "\r\n"
-                                 "# More view weapon models go below.\r\n"
+                                 "\r\n" +
+                                 StockLikeTeams +
                                  "[view weapons]\r\n"
                                  "\"male\"\r\n"
                                  "\"female\"\r\n"
@@ -61,14 +64,8 @@ const QByteArray StockLikeSaved = "[bots]\r\n"
                                   "\"Bolt\"         \"cyborg/ps9000\"      3 4 4 7 0 0 90\r\n"
                                   "\"Ruby\"         \"female/jezebel\"     5 3 2 0 1 0 430\r\n"
                                   "[teams]\r\n"
-                                  "\r\n"
-                                  "\"Rust\"\t\"RU\"\t\"\"\t\t\t[\"Tin\"\t\"Bolt\"]\r\n"
-                                  "\"Gems\"\t\t\"GM\"\t\"female/kw_pink\"\t[\"Ruby\" ]\r\n"
-                                  "   \r\n"
-                                  "\"Solo\"\t\t\"SO\"\t\"male/kw_white\"\t[]\r\n"
-                                  "\r\n"
-                                  "# More view weapon models go below.\r\n" +
-                                  StockViewWeapons;
+                                  "\r\n" +
+                                  StockLikeTeams + StockViewWeapons;
 
 AddonView expectedView(const Main_Form& form, const QStringList& viewWeapons) {
     AddonView view;

@@ -54,6 +54,13 @@ struct EditorRig : BotsRig {
                 QString::number(form.Camper_Check.value()),
                 form.Ping_Text.text()};
     }
+    // Presses the button with this caption.
+    void press(const QString& caption) {
+        Main_Form& form = f();
+        for (Button* b : {&form.AddNewBot_Com, &form.DeleteBot_Com, &form.SaveCfg_Com})
+            if (b->caption() == caption)
+                b->click();
+    }
     void breakWrites() { QVERIFY(QDir(drive.host(game + QStringLiteral("\\eraser"))).removeRecursively()); }
 };
 
@@ -414,9 +421,8 @@ void RosterEditorTest::refusedSettings() {
 
 void RosterEditorTest::failedWritesAreReported_data() {
     QTest::addColumn<QString>("button");
-    QTest::newRow("add") << "add";
-    QTest::newRow("delete") << "delete";
-    QTest::newRow("save") << "save";
+    for (const char* button : {"Add New Bot", "Delete Bot", "Save Settings"})
+        QTest::newRow(button) << QString::fromLatin1(button);
 }
 
 void RosterEditorTest::failedWritesAreReported() {
@@ -428,10 +434,7 @@ void RosterEditorTest::failedWritesAreReported() {
     rig.dialogs.inputs = {QStringLiteral("Rookie")};
     rig.dialogs.answers = {true};
     form.Ping_Text.type(QStringLiteral("5"));
-    (button == QLatin1String("add")      ? form.AddNewBot_Com
-     : button == QLatin1String("delete") ? form.DeleteBot_Com
-                                         : form.SaveCfg_Com)
-        .click();
+    rig.press(button);
     const auto messages = rig.dialogs.messages();
     QVERIFY(!messages.isEmpty());
     // The error is the last word, after "New Bot Added" too.
@@ -439,7 +442,7 @@ void RosterEditorTest::failedWritesAreReported() {
     QCOMPARE(messages.last().icon, MessageIcon::Critical);
     QVERIFY2(messages.last().text.startsWith(QStringLiteral("Cannot write C:\\Quake2\\eraser\\bots.cfg: ")),
              qPrintable(messages.last().text));
-    QCOMPARE(messages.size(), button == QLatin1String("add") ? 2 : 1);
+    QCOMPARE(messages.size(), button == QLatin1String("Add New Bot") ? 2 : 1);
     QCOMPARE(form.WriteStatus_Label.caption(), messages.last().text);
     // The roster still matches the file as it stands.
     QCOMPARE(form.BotRoster, roster);
@@ -481,9 +484,8 @@ void RosterEditorTest::addingOrDeletingRecomposes() {
 
 void RosterEditorTest::rosterStaysWithItsFolder_data() {
     QTest::addColumn<QString>("button");
-    QTest::newRow("Add New Bot") << "Add New Bot";
-    QTest::newRow("Delete Bot") << "Delete Bot";
-    QTest::newRow("Save Settings") << "Save Settings";
+    for (const char* button : {"Add New Bot", "Delete Bot", "Save Settings"})
+        QTest::newRow(button) << QString::fromLatin1(button);
 }
 
 void RosterEditorTest::rosterStaysWithItsFolder() {
@@ -496,10 +498,7 @@ void RosterEditorTest::rosterStaysWithItsFolder() {
     rig.pointAt(other);
     rig.dialogs.inputs = {QStringLiteral("Rookie")};
     rig.dialogs.answers = {true};
-    Button* buttons[] = {&form.AddNewBot_Com, &form.DeleteBot_Com, &form.SaveCfg_Com};
-    for (Button* b : buttons)
-        if (b->caption() == button)
-            b->click();
+    rig.press(button);
     QCOMPARE(rig.dialogs.calls.size(), 1);
     const auto message = rig.dialogs.calls[0];
     QCOMPARE(message.kind, RecordingDialogs::Kind::Message);
@@ -549,11 +548,12 @@ void RosterEditorTest::saveThatDropsUnreadLinesAsksFirst_data() {
     for (bool yes : {false, true}) {
         const char* answer = yes ? " Yes" : " No";
         QTest::newRow(QByteArray("add" + QByteArray(answer)).constData())
-            << "add" << yes << fileOf({Grunt, Vixen, Rookie});
+            << "Add New Bot" << yes << fileOf({Grunt, Vixen, Rookie});
         QTest::newRow(QByteArray("delete" + QByteArray(answer)).constData())
-            << "delete" << yes << fileOf({Vixen});
+            << "Delete Bot" << yes << fileOf({Vixen});
         QTest::newRow(QByteArray("save" + QByteArray(answer)).constData())
-            << "save" << yes << fileOf({"\"Grunt\"        \"male/grunt\"         2 2 2 3 0 0 5\r\n", Vixen});
+            << "Save Settings" << yes
+            << fileOf({"\"Grunt\"        \"male/grunt\"         2 2 2 3 0 0 5\r\n", Vixen});
     }
 }
 
@@ -567,13 +567,10 @@ void RosterEditorTest::saveThatDropsUnreadLinesAsksFirst() {
     rig.open(file);
     rig.dialogs.inputs = {QStringLiteral("Rookie")};
     rig.dialogs.answers = {true, yes}; // the delete question first, where there is one
-    if (button != QLatin1String("delete"))
+    if (button != QLatin1String("Delete Bot"))
         rig.dialogs.answers.removeFirst();
     form.Ping_Text.type(QStringLiteral("5"));
-    (button == QLatin1String("add")      ? form.AddNewBot_Com
-     : button == QLatin1String("delete") ? form.DeleteBot_Com
-                                         : form.SaveCfg_Com)
-        .click();
+    rig.press(button);
     const auto questions = rig.dialogs.questions();
     QCOMPARE(questions.last().text,
              QStringLiteral("C:\\Quake2\\eraser\\bots.cfg holds lines that could not be "
