@@ -176,5 +176,8 @@ void Form_Load(Main_Form& form) {
 }
 
 void Form_Unload(Main_Form& form) {
-    Save_Startup_Options(form);
+    // Closing goes on whatever happens, but options the store refused are not lost without a word.
+    const Status saved = Save_Startup_Options(form);
+    if (!saved.ok())
+        form.dialogs.message(saved.error(), QStringLiteral("Settings Not Saved"), MessageIcon::Warning);
 }
