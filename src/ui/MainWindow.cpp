@@ -1,8 +1,171 @@
 #include "MainWindow.h"
 
-#include <QLabel>
+#include "AboutForm.h"
+#include "Binders.h"
+#include "ControlWidgets.h"
+#include "Pictures.h"
+#include "TabPages.h"
+#include "TabStrip.h"
 
-MainWindow::MainWindow(Main_Form& form, QWidget* parent) : QMainWindow(parent), form_(form) {
-    setWindowTitle(form_.Caption.caption());
-    setCentralWidget(new QLabel(QStringLiteral("Skarnhold"), this));
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+MainWindow::MainWindow(Main_Form& form, QWidget* parent)
+    : QMainWindow(parent), form_(form), binding_(new Binding(form, this)) {
+    setObjectName(QStringLiteral("Main_Form"));
+    // Sizable, but without a maximise button.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(programIcon());
+    setWindowTitle(form.Caption.caption());
+    form.Caption.observe([self = QPointer<MainWindow>(this)] {
+        if (self)
+            self->setWindowTitle(self->form_.Caption.caption());
+    });
+
+    tabs_ = new TabStrip;
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    tabs_->addPage(new QuakeConfigTab(*binding_), QStringLiteral("Quake Config"));
+    tabs_->addPage(new GameConfigTab(*binding_), QStringLiteral("Game Config"));
+    tabs_->addPage(new GameStyleTab(*binding_), QStringLiteral("Game Style"));
+    tabs_->addPage(new DeathmatchFlagsTab(*binding_), QStringLiteral("Deathmatch Flags"));
+    tabs_->addPage(new BotConfigTab(*binding_), QStringLiteral("Bot Config"));
+    tabs_->addPage(new ChatEditorTab(*binding_), QStringLiteral("Chat Editor"));
+    tabs_->addPage(new MapCycleTab(*binding_), QStringLiteral("Map Cycle"));
+    tabs_->addPage(new AvailableMapsTab(*binding_), QStringLiteral("Available Maps"));
+    tabs_->setCurrentIndex(0);
+
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(tabs_, 1);
+    layout->addWidget(commandLineRow());
+    setCentralWidget(central);
+
+    buildMenu();
+    buildStatusLine();
+    setReadingTabOrder();
+
+    for (const auto& [keys, delta] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                      std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                      std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                      std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, tabs_, [this, delta = delta] { tabs_->step(delta); });
+    }
+
+    form.About_MenuItem_Click = [self = QPointer<MainWindow>(this)] {
+        if (self)
+            self->showAbout();
+    };
+    centreOnScreen();
+}
+
+MainWindow::~MainWindow() {
+    delete about_.data();
+}
+
+QWidget* MainWindow::commandLineRow() {
+    QGroupBox* frame = binding_->frame(form_.CommLine_Frame);
+    MemoEdit* commandLine = binding_->memo(form_.CommLine_Text, form_.CommLine_Frame.caption());
+    commandLine->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    commandLine->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    commandLine->setVisibleLines(1);
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addWidget(commandLine);
+
+    QAbstractButton* launch = binding_->button(form_.Launch_Com);
+    QFont font(QStringLiteral("Tahoma"), 12, QFont::Bold, true);
+    launch->setFont(font);
+    launch->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    launch->setMinimumWidth(launch->sizeHint().width() + launch->fontMetrics().averageCharWidth() * 4);
+
+    auto* row = new QWidget;
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->addWidget(frame, 1);
+    rowLayout->addWidget(launch);
+    return row;
+}
+
+void MainWindow::buildMenu() {
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("Help_Menu"));
+    QAction* about = help->addAction(QStringLiteral("About"));
+    about->setObjectName(QStringLiteral("About_MenuItem"));
+    connect(about, &QAction::triggered, this, [this] {
+        if (form_.About_MenuItem_Click)
+            form_.About_MenuItem_Click();
+    });
+}
+
+// A failed write of a file the game needs stays in view here until that file is written again.
+void MainWindow::buildStatusLine() {
+    auto* icon = new QLabel;
+    const int size = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size));
+    icon->setAccessibleName(QStringLiteral("Warning"));
+    QLabel* text = binding_->label(form_.WriteStatus_Label);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusBar()->addWidget(icon);
+    statusBar()->addWidget(text, 1);
+    auto show = [icon, text, this] {
+        const bool failed = !form_.WriteStatus_Label.caption().isEmpty();
+        icon->setVisible(failed);
+        text->setAccessibleName(failed ? form_.WriteStatus_Label.caption()
+                                       : QStringLiteral("No write failures"));
+    };
+    show();
+    form_.WriteStatus_Label.observe([guard = QPointer<QLabel>(text), show] {
+        if (guard)
+            show();
+    });
+}
+
+// Tab visits the tab rows, then every control of the page in view in reading order, then the command line
+// and the Launch button.
+void MainWindow::setReadingTabOrder() {
+    QList<QWidget*> chain;
+    for (int row = 0; tabs_->rowBar(row); ++row)
+        chain.append(tabs_->rowBar(row));
+    for (QWidget* widget : binding_->madeInOrder())
+        if (widget->focusPolicy() & Qt::TabFocus)
+            chain.append(widget);
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void MainWindow::centreOnScreen() {
+    QScreen* s = screen();
+    if (!s)
+        return;
+    const QRect available = s->availableGeometry();
+    // Roomier than the least the pages need, so the lists show a good many entries.
+    const QFontMetrics metrics = fontMetrics();
+    const QSize roomy(metrics.averageCharWidth() * 140, metrics.lineSpacing() * 46);
+    resize(sizeHint().expandedTo(roomy).boundedTo(available.size()).expandedTo(minimumSizeHint()));
+    move(available.center() - rect().center());
+}
+
+void MainWindow::showAbout() {
+    if (!about_)
+        about_ = new AboutForm;
+    about_->show();
+    about_->raise();
+    about_->activateWindow();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (onClose)
+        onClose();
+    event->accept();
 }

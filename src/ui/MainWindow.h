@@ -3,13 +3,41 @@
 #include "Main_Form.h"
 
 #include <QMainWindow>
+#include <QPointer>
+#include <functional>
 
-// The desktop window over the headless form.
+class AboutForm;
+class Binding;
+class QLabel;
+class TabStrip;
+
+// The desktop window over the headless form: every control as a widget named after it, bound both ways.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(Main_Form& form, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Runs when the user closes the window: the shut-down sequence.
+    std::function<void()> onClose;
+
+    // Shows the About box, or brings the open one to the front.
+    void showAbout();
+    AboutForm* aboutBox() const { return about_; }
+    TabStrip* tabs() const { return tabs_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    QWidget* commandLineRow();
+    void buildMenu();
+    void buildStatusLine();
+    void setReadingTabOrder();
+    void centreOnScreen();
+
     Main_Form& form_;
+    Binding* binding_;
+    TabStrip* tabs_ = nullptr;
+    QPointer<AboutForm> about_;
 };

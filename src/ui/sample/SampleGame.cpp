@@ -1,0 +1,103 @@
+#include "SampleGame.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+namespace {
+
+bool writeLines(const QString& path, const QStringList& lines) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    for (const QString& line : lines)
+        file.write(line.toLatin1() + "\r\n");
+    return file.error() == QFile::NoError;
+}
+
+const QStringList kModels = {"male", "female", "cyborg", "crakhor", "ratamahatta", "hunter"};
+const QStringList kSkins = {"grunt", "viper", "major", "sniper", "athena", "jezebel", "ps9000", "oni911"};
+const QStringList kNames = {"Ranger", "Blade",  "Stitch", "Vexa", "Gorrok",
+                            "Mira",   "Tanker", "Quill",  "Ash",  "Nyx"};
+const QStringList kMaps = {"q2dm1", "q2dm2", "q2dm3", "q2dm4", "q2dm5",
+                           "q2dm6", "q2dm7", "q2dm8", "base1", "base2"};
+
+// A bots.cfg line in its fixed columns: the quoted name fills 1-15, the quoted model/skin 16-36, then the
+// six one-digit settings and the ping.
+QString botLine(const QString& name, const QString& modelSkin, int n) {
+    QString line = QLatin1Char('"') + name + QLatin1Char('"');
+    line = line.leftJustified(15, QLatin1Char(' '));
+    line += QLatin1Char('"') + modelSkin + QLatin1Char('"');
+    line = line.leftJustified(36, QLatin1Char(' '));
+    const int settings[] = {1 + n % 5,  1 + (n + 2) % 5, 1 + (n + 4) % 5, n % 2 ? 0 : 2 + n % 8,
+                            n % 3 == 0, n % 4 == 0};
+    for (int s : settings)
+        line += QString::number(s) + QLatin1Char(' ');
+    return line + QString::number(20 + (n * 37) % 380);
+}
+
+} // namespace
+
+bool writeSampleGame(const QString& hostRoot, const SampleGameSize& size) {
+    const QString game = hostRoot + QStringLiteral("/Quake2");
+    bool ok = writeLines(game + QStringLiteral("/quake2.exe"), {QStringLiteral("MZ")}) &&
+              writeLines(game + QStringLiteral("/eraser/pak0.pak"), {QStringLiteral("PACK")}) &&
+              writeLines(game + QStringLiteral("/eraser/pak2.pak"), {QStringLiteral("PACK")});
+
+    QStringList models;
+    for (int m = 0; m < size.models; ++m) {
+        const QString model = m < kModels.size() ? kModels[m] : QStringLiteral("model%1").arg(m);
+        models.append(model);
+        const QString dir = game + QStringLiteral("/baseq2/players/") + model;
+        ok = ok && writeLines(dir + QStringLiteral("/w_bfg.md2"), {QStringLiteral("IDP2")});
+        for (int s = 0; s < size.skinsPerModel; ++s) {
+            const QString skin =
+                kSkins[(m + s) % kSkins.size()] + (s < kSkins.size() ? QString() : QString::number(s));
+            ok = ok &&
+                 writeLines(dir + QLatin1Char('/') + skin + QStringLiteral(".pcx"), {QStringLiteral("P")}) &&
+                 writeLines(dir + QLatin1Char('/') + skin + QStringLiteral("_i.pcx"), {QStringLiteral("P")});
+        }
+    }
+
+    QStringList bots{QStringLiteral("# Bots of the sample installation"), QStringLiteral("[bots]")};
+    QStringList names;
+    for (int b = 0; b < size.bots; ++b) {
+        const QString name = b < kNames.size() ? kNames[b] : QStringLiteral("Bot%1").arg(b);
+        names.append(name);
+        const QString model = models.isEmpty() ? QStringLiteral("male") : models[b % models.size()];
+        bots.append(botLine(name, model + QLatin1Char('/') + kSkins[b % 3], b));
+    }
+    bots << QString() << QStringLiteral("[teams]")
+         << QStringLiteral("\"Red Raiders\"           rr %1").arg(names.mid(0, 3).join(QLatin1Char(' ')))
+         << QStringLiteral("\"Blue Blazers\"          bb %1").arg(names.mid(3, 3).join(QLatin1Char(' ')))
+         << QStringLiteral("\"Iron Wolves\"           iw") << QStringLiteral("[view weapons]")
+         << QStringLiteral("\"male\"") << QStringLiteral("\"female\"") << QStringLiteral("\"cyborg\"");
+    ok = ok && writeLines(game + QStringLiteral("/eraser/bots.cfg"), bots);
+
+    static const QStringList categories = {"Greetings",   "Insults",   "Kill taunts", "Death lines",
+                                           "Frag leader", "Idle talk", "Capture",     "Farewells"};
+    QStringList chat{QStringLiteral("// phrases the bots say")};
+    for (int c = 0; c < size.chatCategories; ++c) {
+        chat.append(QStringLiteral("-- ") +
+                    (c < categories.size() ? categories[c] : QStringLiteral("Topic %1").arg(c)));
+        for (int p = 0; p < size.phrasesPerCategory; ++p)
+            chat.append(QStringLiteral("Phrase %1 of category %2").arg(p + 1).arg(c + 1));
+        chat.append(QString());
+    }
+    ok = ok && writeLines(game + QStringLiteral("/eraser/chat.txt"), chat);
+
+    QStringList cycle;
+    for (int i = 0; i < size.cycleMaps; ++i)
+        cycle.append(kMaps[i % kMaps.size()]);
+    ok = ok && writeLines(game + QStringLiteral("/eraser/maps.txt"), cycle);
+
+    const QString scripts = hostRoot + QStringLiteral("/Scripts");
+    ok = ok &&
+         writeLines(scripts + QStringLiteral("/glide.bat"),
+                    {QStringLiteral("@echo off"), QStringLiteral("set FX_GLIDE_NO_SPLASH=1")}) &&
+         writeLines(scripts + QStringLiteral("/q2.bat"),
+                    {QStringLiteral("@echo off"), QStringLiteral("set QUAKE2_NOSOUND=0"),
+                     QStringLiteral("cd \\Quake2")});
+    return ok;
+}

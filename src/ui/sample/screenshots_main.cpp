@@ -1,0 +1,94 @@
+// Renders every page of the window, started on a sample game folder, into PNG files:
+//   skarnhold_screenshots <output folder>
+// Run under a real display server (scripts/screenshots uses Xvfb) so fonts and style are the desktop's.
+#include "AboutForm.h"
+#include "Create_Main_Form.h"
+#include "Dialogs.h"
+#include "FileSystem.h"
+#include "MainWindow.h"
+#include "ProcessStarter.h"
+#include "SampleGame.h"
+#include "SettingsStore.h"
+#include "Startup.h"
+#include "TabStrip.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+static QString slug(QString title) {
+    return title.toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: skarnhold_screenshots <output folder>\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    QTemporaryDir root;
+    if (!root.isValid() || !writeSampleGame(root.path())) {
+        std::fprintf(stderr, "cannot write the sample game folder\n");
+        return 1;
+    }
+    FileSystem::DriveMap drives;
+    drives.insert(QLatin1Char('C'), root.path());
+    FileSystem fs(drives, root.path() + QStringLiteral("/Quake2"));
+    SettingsStore store(root.filePath(QStringLiteral("settings.sqlite")));
+    store.Save_Setting(QStringLiteral("Startup"), QStringLiteral("Version"), QStringLiteral("1.06"));
+    store.Save_Setting(QStringLiteral("Startup"), QStringLiteral("BatchDrive"), QStringLiteral("c:"));
+    store.Save_Setting(QStringLiteral("Startup"), QStringLiteral("BatchPath"), QStringLiteral("C:\\Scripts"));
+    RecordingDialogs dialogs;
+    RecordingProcessStarter starter;
+    auto form = Create_Main_Form(Services{store, fs, dialogs, starter});
+    Form_Load(*form);
+    // A few choices, so the pages show what a user would see mid-way.
+    Main_Form& f = *form;
+    f.BotChat_Check.setChecked(true);
+    f.ClientCommands_Check.setChecked(true);
+    for (int flag : {2, 5, 10})
+        f.Flag_Check[flag].setChecked(true);
+    if (f.DMSpawn_List.count() > 2) {
+        f.DMSpawn_List.click(0);
+        f.DMSpawn_List.click(2);
+    }
+    if (f.ChatCategory_List.count() > 0)
+        f.ChatCategory_List.click(0);
+    if (f.Map_List.count() > 3)
+        f.Map_List.click(3);
+
+    MainWindow window(f);
+    window.show();
+    int failures = 0;
+    if (qEnvironmentVariableIsSet("SHOTS_DEBUG")) {
+        for (int i = 0; i < window.tabs()->count(); ++i)
+            std::printf("page %d hint %dx%d min %dx%d\n", i, window.tabs()->page(i)->sizeHint().width(),
+                        window.tabs()->page(i)->sizeHint().height(),
+                        window.tabs()->page(i)->minimumSizeHint().width(),
+                        window.tabs()->page(i)->minimumSizeHint().height());
+        std::printf("window hint %dx%d min %dx%d\n", window.sizeHint().width(), window.sizeHint().height(),
+                    window.minimumSizeHint().width(), window.minimumSizeHint().height());
+    }
+    auto shoot = [&](QWidget* widget, const QString& name) {
+        QApplication::processEvents();
+        const QString file = QDir(out).filePath(name + QStringLiteral(".png"));
+        if (!widget->grab().save(file))
+            ++failures;
+        std::printf("%s\n", qPrintable(file));
+    };
+    TabStrip* tabs = window.tabs();
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QTabBar* bar = tabs->rowBar(i / 4);
+        shoot(&window, QStringLiteral("tab-%1-%2").arg(i + 1).arg(slug(bar->tabText(i % 4))));
+    }
+    window.showAbout();
+    shoot(window.aboutBox(), QStringLiteral("about"));
+    window.aboutBox()->close();
+    return failures ? 1 : 0;
+}

@@ -1,0 +1,453 @@
+#include "AboutForm.h"
+#include "QtDialogs.h"
+#include "UiRig.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+
+// The window as a desktop user meets it: what it shows when it opens, the About box, the keyboard, the
+// names assistive tools read, the status line of failed writes, its size and colours, and the dialogs.
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Closing a test's last window must not end the application's event loops for the tests after it.
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void opensWithTheInitialSettings_data();
+    void opensWithTheInitialSettings();
+    void everyControlHasItsWidget();
+    void aboutBoxOpensOnceAndClosesWithEnterOrEscape_data();
+    void aboutBoxOpensOnceAndClosesWithEnterOrEscape();
+    void aboutBoxOutlivesTheMainWindow();
+    void accessibleNamesAreCaptionsOrLabels();
+    void tabFollowsReadingOrder();
+    void everyEnabledControlIsReachableWithTab();
+    void ctrlTabCyclesThePages();
+    void failedWriteShowsInTheStatusLine();
+    void closingRunsShutDownOnce();
+    void fitsTheScreenWithoutClippingText();
+    void followsTheSystemPalette();
+    void dialogsAskWithQtBoxes_data();
+    void dialogsAskWithQtBoxes();
+};
+
+namespace {
+
+QString state(QWidget* w) {
+    if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->isCheckable())
+        return button->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
+    return QString();
+}
+
+// The accessible name assistive tools read for a widget.
+QString accessibleName(QWidget* w) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+} // namespace
+
+void WindowTest::opensWithTheInitialSettings_data() {
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("checked");
+
+    QTest::newRow("long map names") << "LMap_Option"
+                                    << "Use long map names" << true << "checked";
+    QTest::newRow("short map names") << "SMap_Option"
+                                     << "Use short map names" << true << "unchecked";
+    QTest::newRow("launch type, exe") << "ExeLaunch_Option"
+                                      << "Launch using the 'quake2.exe' file" << true << "unchecked";
+    QTest::newRow("launch type, batch") << "BatchLaunch_Option"
+                                        << "Launch using a batch file" << true << "unchecked";
+    QTest::newRow("style") << "DM_Option"
+                           << "Deathmatch" << true << "unchecked";
+    QTest::newRow("spawn") << "SpawnRandom_Option"
+                           << "Spawn Random Bots" << true << "unchecked";
+    QTest::newRow("cycle names") << "CycleLongNames_Option"
+                                 << "Use Long Map Names" << true << "unchecked";
+    QTest::newRow("view") << "ViewDMTP_Option"
+                          << "View Deathmatch / Teamplay Maps" << true << "checked";
+    QTest::newRow("launch") << "Launch_Com"
+                            << "Launch!! " << false << "";
+    QTest::newRow("add phrase") << "AddChat_Com"
+                                << "Add New Phrase" << false << "";
+    QTest::newRow("edit phrase") << "EditChat_Com"
+                                 << "Edit Existing Phrase" << false << "";
+    QTest::newRow("delete phrase") << "DeleteChat_Com"
+                                   << "Delete Phrase" << false << "";
+    QTest::newRow("edit map") << "Edit_Com"
+                              << "Edit Map" << false << "";
+    QTest::newRow("delete map") << "Delete_Com"
+                                << "Delete Map" << false << "";
+    QTest::newRow("save map") << "AddMap_Com"
+                              << "Save Map" << false << "";
+    QTest::newRow("cancel") << "Cancel_Com"
+                            << "Cancel" << false << "";
+    QTest::newRow("remove") << "Remove_Com"
+                            << "<< Remove" << true << "";
+    QTest::newRow("reset") << "ResetMaps_Com"
+                           << "Reset all map data to default values" << true << "";
+    QTest::newRow("flag 0") << "Flag_Check(0)"
+                            << "No Health" << true << "unchecked";
+    QTest::newRow("flag 18") << "Flag_Check(18)"
+                             << "CTF: No Tech Powerups" << true << "unchecked";
+    QTest::newRow("vwep") << "UseVWep_Check"
+                          << "Use View Weapons (VWep) Mod" << true << "unchecked";
+    QTest::newRow("label") << "TPBotNum_Label"
+                           << "Maximum number of players per team:" << true << "";
+    QTest::newRow("found label") << "ExeFound_Label"
+                                 << "" << true << "";
+    QTest::newRow("frame") << "Exec_Frame"
+                           << "Quake2 Launch Options" << true << "";
+}
+
+void WindowTest::opensWithTheInitialSettings() {
+    QFETCH(QString, widget);
+    QFETCH(QString, text);
+    QFETCH(bool, enabled);
+    QFETCH(QString, checked);
+    UiRig rig;
+    MainWindow& window = rig.show();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Skarnhold - v1.06"));
+    QCOMPARE(window.tabs()->currentIndex(), 0);
+    QWidget* w = window.findChild<QWidget*>(widget);
+    QVERIFY(w);
+    QString shown;
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        shown = button->text();
+    else if (auto* label = qobject_cast<QLabel*>(w))
+        shown = label->text();
+    else if (auto* frame = qobject_cast<QGroupBox*>(w))
+        shown = frame->title();
+    QCOMPARE(shown, text);
+    QCOMPARE(w->isEnabled(), enabled);
+    QCOMPARE(state(w), checked);
+}
+
+void WindowTest::everyControlHasItsWidget() {
+    UiRig rig;
+    MainWindow& window = rig.show();
+    for (Control* control : rig.f().controls())
+        QVERIFY2(window.findChildren<QWidget*>(control->name()).size() == 1, qPrintable(control->name()));
+    auto* launch = window.findChild<QAbstractButton*>(QStringLiteral("Launch_Com"));
+    QCOMPARE(launch->font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(launch->font().pointSize(), 12);
+    QVERIFY(launch->font().bold() && launch->font().italic());
+    auto* commandLine = window.findChild<QPlainTextEdit*>(QStringLiteral("CommLine_Text"));
+    QCOMPARE(commandLine->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(commandLine->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(window.findChild<QPlainTextEdit*>(QStringLiteral("Batch_Text"))->isReadOnly());
+    QCOMPARE(window.findChild<QMenu*>(QStringLiteral("Help_Menu"))->title(), QStringLiteral("Help"));
+    QCOMPARE(window.findChild<QAction*>(QStringLiteral("About_MenuItem"))->text(), QStringLiteral("About"));
+    QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+}
+
+void WindowTest::aboutBoxOpensOnceAndClosesWithEnterOrEscape_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+}
+
+void WindowTest::aboutBoxOpensOnceAndClosesWithEnterOrEscape() {
+    QFETCH(int, key);
+    UiRig rig;
+    MainWindow& window = rig.show();
+    QAction* about = window.findChild<QAction*>(QStringLiteral("About_MenuItem"));
+    about->trigger();
+    about->trigger();
+    QList<QWidget*> boxes;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("About_Form") && top->isVisible())
+            boxes.append(top);
+    QCOMPARE(boxes.size(), 1);
+    auto* box = qobject_cast<AboutForm*>(boxes.first());
+    QCOMPARE(box->windowTitle(), QStringLiteral("About Skarnhold"));
+    QVERIFY(!box->isModal());
+    QVERIFY(window.isEnabled());
+    QCOMPARE(box->findChild<QLabel*>(QStringLiteral("lblTitle"))->text(), QStringLiteral("Skarnhold"));
+    QCOMPARE(box->findChild<QLabel*>(QStringLiteral("FrontEnd_Label"))->text(),
+             QStringLiteral(" - Front End for Quake2 Bots"));
+    QCOMPARE(box->findChild<QLabel*>(QStringLiteral("lblVersion"))->text(), QStringLiteral("Version: 1.06"));
+    QVERIFY(box->findChild<QLabel*>(QStringLiteral("SupportedBots_Label"))
+                ->text()
+                .contains(QLatin1String("Eraser Bot")));
+    QVERIFY(QTest::qWaitForWindowActive(box));
+    const QPointer<AboutForm> guard(box);
+    QTest::keyClick(box, Qt::Key(key));
+    QTRY_VERIFY(!guard);
+    QVERIFY(!window.aboutBox());
+    about->trigger();
+    QVERIFY(window.aboutBox() && window.aboutBox()->isVisible());
+}
+
+// Closing the main window leaves an open About box open, and it keeps the program running.
+void WindowTest::aboutBoxOutlivesTheMainWindow() {
+    UiRig rig;
+    MainWindow& window = rig.show();
+    window.showAbout();
+    QPointer<AboutForm> box = window.aboutBox();
+    QVERIFY(box->testAttribute(Qt::WA_QuitOnClose));
+    window.close();
+    QApplication::processEvents();
+    QVERIFY(box && box->isVisible());
+    box->okButton()->click();
+    QTRY_VERIFY(!box);
+}
+
+// Every control is named for assistive tools by its caption, by the label in front of it, or (the
+// lists and selectors that have neither) by what it holds.
+void WindowTest::accessibleNamesAreCaptionsOrLabels() {
+    UiRig rig;
+    MainWindow& window = rig.show();
+    QHash<QWidget*, QString> labelled;
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->buddy())
+            labelled.insert(label->buddy(), label->text());
+    QVERIFY(labelled.size() >= 20);
+    for (Control* control : rig.f().controls()) {
+        QWidget* w = window.findChild<QWidget*>(control->name());
+        const QString name = accessibleName(w);
+        if (labelled.contains(w))
+            QCOMPARE(name, labelled.value(w));
+        else if (!control->caption().isEmpty())
+            QCOMPARE(name, control->caption());
+        else
+            QVERIFY2(!name.isEmpty(), qPrintable(control->name()));
+    }
+    QCOMPARE(accessibleName(window.findChild<QWidget*>(QStringLiteral("TimeLimit_Text"))),
+             QStringLiteral("Time Limit:"));
+    QCOMPARE(accessibleName(window.findChild<QWidget*>(QStringLiteral("Flag_Check(7)"))),
+             QStringLiteral("Teams by Model"));
+}
+
+// From the tab rows, Tab walks the page in reading order, then the command line.
+void WindowTest::tabFollowsReadingOrder() {
+    UiRig rig;
+    MainWindow& window = rig.show();
+    window.tabs()->setCurrentIndex(1);
+    window.tabs()->rowBar(0)->setFocus(Qt::TabFocusReason);
+    QStringList visited;
+    for (int i = 0; i < 20 && visited.size() < 16; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        while (focus && focus->objectName().isEmpty())
+            focus = focus->parentWidget();
+        visited << (focus ? focus->objectName() : QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(visited, (QStringList{"TabRow1", "TabRow2", "UseVWep_Check", "DynaLearn_Check",
+                                   "ClientInfo_Check", "ClientCommands_Check", "BotChat_Check",
+                                   "TimeLimit_Text", "FragLimit_Text", "Lag_Text", "LMap_Option",
+                                   "SMap_Option", "Map_List", "UseBot_List", "CommLine_Text", "TabRow1"}));
+}
+
+void WindowTest::everyEnabledControlIsReachableWithTab() {
+    UiRig rig;
+    MainWindow& window = rig.show();
+    QSet<QString> controls;
+    for (Control* control : rig.f().controls())
+        controls.insert(control->name());
+    for (int page = 0; page < window.tabs()->count(); ++page) {
+        window.tabs()->setCurrentIndex(page);
+        QApplication::processEvents();
+        QSet<QString> expected;
+        for (QWidget* w : window.tabs()->page(page)->findChildren<QWidget*>())
+            if (controls.contains(w->objectName()) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+                w->isVisibleTo(&window))
+                expected.insert(w->objectName());
+        QVERIFY(!expected.isEmpty());
+        window.tabs()->rowBar(0)->setFocus(Qt::TabFocusReason);
+        QSet<QString> reached;
+        for (int i = 0; i < 80; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            for (QWidget* f = QApplication::focusWidget(); f; f = f->parentWidget())
+                if (expected.contains(f->objectName()))
+                    reached.insert(f->objectName());
+        }
+        QCOMPARE(reached, expected);
+    }
+}
+
+void WindowTest::ctrlTabCyclesThePages() {
+    UiRig rig;
+    MainWindow& window = rig.show();
+    QWidget* start = rig.widget(QStringLiteral("BotChat_Check"));
+    start->setFocus();
+    QCOMPARE(window.tabs()->currentIndex(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(window.tabs()->currentIndex(), 2);
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(window.tabs()->currentIndex(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(window.tabs()->currentIndex(), 7);
+    // Only the row of the current page shows a selected tab.
+    QCOMPARE(window.tabs()->rowBar(1)->currentIndex(), 3);
+    QVERIFY(!window.tabs()->rowBar(0)->isTabVisible(window.tabs()->rowBar(0)->currentIndex()));
+}
+
+void WindowTest::failedWriteShowsInTheStatusLine() {
+    UiRig rig;
+    MainWindow& window = rig.show();
+    auto* line = window.statusBar()->findChild<QLabel*>(QStringLiteral("WriteStatus_Label"));
+    QVERIFY(line);
+    QCOMPARE(line->text(), QString());
+    const QString file = QStringLiteral("C:\\Quake2\\eraser\\launcher.cfg");
+    rig.f().reportWrite(file, Status::failure(QStringLiteral("Cannot write C:\\Quake2\\eraser\\launcher.cfg: "
+                                                             "Permission denied")));
+    QCOMPARE(line->text(),
+             QStringLiteral("Cannot write C:\\Quake2\\eraser\\launcher.cfg: Permission denied"));
+    QVERIFY(line->isVisible());
+    QVERIFY(rig.dialogs.messages().isEmpty());
+    rig.f().reportWrite(file, Status::success());
+    QCOMPARE(line->text(), QString());
+}
+
+void WindowTest::closingRunsShutDownOnce() {
+    UiRig rig;
+    MainWindow& window = rig.show();
+    int unloads = 0;
+    window.onClose = [&unloads] { ++unloads; };
+    QVERIFY(window.close());
+    QCOMPARE(unloads, 1);
+}
+
+// The window fits a 1024x768 screen with room for its frame and a panel; and (also run at 200 % scale)
+// every caption and label gets at least the room its text needs.
+void WindowTest::fitsTheScreenWithoutClippingText() {
+    UiRig rig;
+    MainWindow& window = rig.show();
+    QVERIFY2(window.minimumSizeHint().width() <= 1000 && window.minimumSizeHint().height() <= 700,
+             qPrintable(QStringLiteral("%1x%2")
+                            .arg(window.minimumSizeHint().width())
+                            .arg(window.minimumSizeHint().height())));
+    window.resize(window.minimumSizeHint());
+    for (int page = 0; page < window.tabs()->count(); ++page) {
+        window.tabs()->setCurrentIndex(page);
+        QApplication::processEvents();
+        for (QWidget* w : window.findChildren<QWidget*>()) {
+            if (!w->isVisible() || !(qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)))
+                continue;
+            const QSize need = w->minimumSizeHint();
+            QVERIFY2(w->width() >= need.width() && w->height() >= need.height(),
+                     qPrintable(QStringLiteral("%1 is %2x%3, needs %4x%5")
+                                    .arg(w->objectName())
+                                    .arg(w->width())
+                                    .arg(w->height())
+                                    .arg(need.width())
+                                    .arg(need.height())));
+        }
+    }
+    QLineEdit* limit = rig.widget<QLineEdit>(QStringLiteral("TimeLimit_Text"));
+    QVERIFY(limit->width() > limit->fontMetrics().horizontalAdvance(QStringLiteral("999")));
+}
+
+// No colour of the main window is fixed: a dark desktop palette gives a dark window.
+void WindowTest::followsTheSystemPalette() {
+    const QPalette before = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x24));
+    dark.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+    dark.setColor(QPalette::Base, QColor(0x10, 0x10, 0x12));
+    dark.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
+    dark.setColor(QPalette::Button, QColor(0x30, 0x30, 0x36));
+    QApplication::setPalette(dark);
+    {
+        UiRig rig;
+        MainWindow& window = rig.show();
+        QCOMPARE(window.palette().color(QPalette::Window), dark.color(QPalette::Window));
+        auto* commandLine = rig.widget<QPlainTextEdit>(QStringLiteral("CommLine_Text"));
+        QCOMPARE(commandLine->palette().color(QPalette::Base), dark.color(QPalette::Base));
+        auto* batch = rig.widget<QPlainTextEdit>(QStringLiteral("Batch_Text"));
+        QCOMPARE(batch->viewport()->palette().color(batch->viewport()->backgroundRole()),
+                 dark.color(QPalette::Button));
+        for (QWidget* w : window.findChildren<QWidget*>()) {
+            QVERIFY2(w->styleSheet().isEmpty(), qPrintable(w->objectName()));
+            QVERIFY2(!w->testAttribute(Qt::WA_SetPalette), qPrintable(w->objectName()));
+        }
+    }
+    QApplication::setPalette(before);
+}
+
+void WindowTest::dialogsAskWithQtBoxes_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("press");
+    QTest::addColumn<QString>("answer");
+
+    QTest::newRow("message, error icon")
+        << "message" << int(MessageIcon::Critical) << int(QMessageBox::Ok) << "";
+    QTest::newRow("message, information icon")
+        << "message" << int(MessageIcon::Information) << int(QMessageBox::Ok) << "";
+    QTest::newRow("question, Yes") << "question" << int(MessageIcon::Question) << int(QMessageBox::Yes)
+                                   << "yes";
+    QTest::newRow("question, No") << "question" << int(MessageIcon::None) << int(QMessageBox::No) << "no";
+    QTest::newRow("input, OK") << "input" << 0 << int(QDialog::Accepted) << "q2dm1";
+    QTest::newRow("input, cancel") << "input" << 0 << int(QDialog::Rejected) << "";
+}
+
+void WindowTest::dialogsAskWithQtBoxes() {
+    QFETCH(QString, kind);
+    QFETCH(int, icon);
+    QFETCH(int, press);
+    QFETCH(QString, answer);
+    static const QHash<int, QMessageBox::Icon> boxIcons{
+        {int(MessageIcon::None), QMessageBox::NoIcon},
+        {int(MessageIcon::Critical), QMessageBox::Critical},
+        {int(MessageIcon::Information), QMessageBox::Information},
+        {int(MessageIcon::Question), QMessageBox::Question}};
+
+    QtDialogs dialogs;
+    QString seenText, seenTitle;
+    QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, this, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            seenText = box->text();
+            seenTitle = box->windowTitle();
+            seenIcon = box->icon();
+            box->button(QMessageBox::StandardButton(press))->click();
+        } else if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+            seenText = input->labelText();
+            seenTitle = input->windowTitle();
+            input->setTextValue(QStringLiteral("q2dm1"));
+            input->done(press);
+        }
+    });
+    QString got;
+    if (kind == QLatin1String("message"))
+        dialogs.message(QStringLiteral("That drive is currently unavailable"), QStringLiteral("Drive Error"),
+                        MessageIcon(icon));
+    else if (kind == QLatin1String("question"))
+        got = dialogs.question(QStringLiteral("Are you sure?"), QStringLiteral("Drive Error"),
+                               MessageIcon(icon))
+                  ? QStringLiteral("yes")
+                  : QStringLiteral("no");
+    else
+        got = dialogs.input(QStringLiteral("Map code:"), QStringLiteral("Drive Error"),
+                            QStringLiteral("base1"));
+    QCOMPARE(got, answer);
+    QCOMPARE(seenTitle, QStringLiteral("Drive Error"));
+    QVERIFY(!seenText.isEmpty());
+    if (kind != QLatin1String("input"))
+        QCOMPARE(seenIcon, boxIcons.value(icon));
+}
+
+QTEST_MAIN(WindowTest)
+#include "tst_window.moc"
