@@ -6,6 +6,8 @@
 #include <QPair>
 #include <QRegularExpression>
 #include <QStringList>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -29,6 +31,14 @@ QStringList numbers(int from, int to) {
 // "0" unchecks the box, any other text checks it.
 void restoreCheck(CheckBox& box, const QString& text) {
     box.setChecked(text != QLatin1String("0"));
+}
+
+// Selects the option numbered by the stored text (default 0); another number selects nothing.
+void selectNumbered(const QString& text, std::initializer_list<std::pair<int, OptionButton*>> options) {
+    const int value = toInt16(text, 0);
+    for (const auto& [number, option] : options)
+        if (number == value)
+            option->setValue(true);
 }
 
 } // namespace
@@ -184,19 +194,11 @@ void Restore_Lag(Main_Form& form, const QString& text) {
 }
 
 void Restore_MapOption(Main_Form& form, const QString& text) {
-    const int value = toInt16(text, 0);
-    if (value == 0)
-        form.LMap_Option.setValue(true);
-    else if (value == 1)
-        form.SMap_Option.setValue(true);
+    selectNumbered(text, {{0, &form.LMap_Option}, {1, &form.SMap_Option}});
 }
 
 void Restore_CycleMapNames(Main_Form& form, const QString& text) {
-    const int value = toInt16(text, 0);
-    if (value == 1)
-        form.CycleLongNames_Option.setValue(true);
-    else if (value == 0)
-        form.CycleShortNames_Option.setValue(true);
+    selectNumbered(text, {{1, &form.CycleLongNames_Option}, {0, &form.CycleShortNames_Option}});
 }
 
 void Restore_BotNum_Combos(Main_Form& form, const QString& dm, const QString& tp, const QString& ctf) {

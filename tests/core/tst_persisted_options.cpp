@@ -85,26 +85,29 @@ void PersistedOptionsTest::emptyStoreDefaults() {
     const Startup_Options o = Read_Startup_Options(fx.store);
     QCOMPARE((QStringList{o.Drive, o.Path, o.BatchDrive, o.BatchPath}), (QStringList{"", "", "", ""}));
 
-    Restore_UseBot(f, o.UseBot);
     Populate_BotSkill_Combo(f);
     Populate_BotNum_Combos(f);
-    Restore_Skill(f, o.Skill);
-    Restore_LaunchType(f, o.LaunchType);
-    Restore_Style(f, o.StyleOption);
-    Restore_Spawn(f, o.Spawn);
-    Restore_Limits(f, o.TimeLimit, o.FragLimit);
-    Restore_VWep(f, o.VWep);
-    Restore_DynaLearn(f, o.DynaLearn);
-    Restore_ClientInfo(f, o.ClientInfo);
-    Restore_ClientCommands(f, o.ClientCommands);
-    Restore_Lag(f, o.Lag);
-    Restore_Chat(f, o.Chat);
-    Restore_MapOption(f, o.MapOption);
-    Restore_CycleMapNames(f, o.CycleMapNames);
-    Restore_BotNum_Combos(f, o.DMBotEntities, o.TPBotEntities, o.CTFBotEntities);
     Populate_FreeClients_Combo(f);
-    Restore_FreeClients(f, o.FreeClients);
-    Restore_BatchFileIndex(f, o.BatchFileIndex);
+    using Rule = void (*)(Main_Form&, const QString&);
+    const QList<QPair<Rule, QString>> rules{{Restore_UseBot, o.UseBot},
+                                            {Restore_Skill, o.Skill},
+                                            {Restore_LaunchType, o.LaunchType},
+                                            {Restore_Style, o.StyleOption},
+                                            {Restore_Spawn, o.Spawn},
+                                            {Restore_VWep, o.VWep},
+                                            {Restore_DynaLearn, o.DynaLearn},
+                                            {Restore_ClientInfo, o.ClientInfo},
+                                            {Restore_Chat, o.Chat},
+                                            {Restore_ClientCommands, o.ClientCommands},
+                                            {Restore_Lag, o.Lag},
+                                            {Restore_MapOption, o.MapOption},
+                                            {Restore_FreeClients, o.FreeClients},
+                                            {Restore_CycleMapNames, o.CycleMapNames},
+                                            {Restore_BatchFileIndex, o.BatchFileIndex}};
+    for (const auto& [restore, text] : rules)
+        restore(f, text);
+    Restore_Limits(f, o.TimeLimit, o.FragLimit);
+    Restore_BotNum_Combos(f, o.DMBotEntities, o.TPBotEntities, o.CTFBotEntities);
 
     QCOMPARE(selected(f.Style_Group), QStringLiteral("DM_Option"));
     QVERIFY(f.Deathmatch_Frame.inFront());
@@ -243,7 +246,8 @@ void PersistedOptionsTest::restoreRules_data() {
                 Restore_VWep(f, t);
                 Restore_DynaLearn(f, t);
                 Restore_ClientInfo(f, t);
-                Restore_Chat(f, t), Restore_ClientCommands(f, t);
+                Restore_Chat(f, t);
+                Restore_ClientCommands(f, t);
             },
             boxes, expected);
     };
@@ -259,29 +263,21 @@ void PersistedOptionsTest::restoreRules_data() {
                            f.CTFBotNum_Combo.text(), f.FreeClients_Combo.text(), f.Lag_Text.text()}
             .join(QLatin1Char('|'));
     };
-    rule(
-        "combos as stored",
-        [](Main_Form& f) {
-            Restore_Skill(f, "Auto");
-            Restore_BotNum_Combos(f, "4", "5", "6");
-            Restore_FreeClients(f, "7"), Restore_Lag(f, "20");
-        },
-        numbers, "Auto|4|5|6|7|20");
-    rule(
-        "combos: numbers where read as numbers",
-        [](Main_Form& f) {
-            Restore_Skill(f, "x");
-            Restore_BotNum_Combos(f, "x", "007", "x");
-            Restore_FreeClients(f, "-3"), Restore_Lag(f, "x");
-        },
-        numbers, "x|x|7|x|-3|x");
-    rule(
-        "combos: other text falls back",
-        [](Main_Form& f) {
-            Restore_BotNum_Combos(f, "2.5", "2.5", "2.5");
-            Restore_FreeClients(f, "40000");
-        },
-        numbers, "|2.5|1|2.5|0|");
+    // Stored texts of "Skill", the three bot numbers, "FreeClients" and "Lag", in that order.
+    const auto combosRow = [&](const char* name, QStringList texts, const char* expected) {
+        rule(
+            name,
+            [texts](Main_Form& f) {
+                Restore_Skill(f, texts[0]);
+                Restore_BotNum_Combos(f, texts[1], texts[2], texts[3]);
+                Restore_FreeClients(f, texts[4]);
+                Restore_Lag(f, texts[5]);
+            },
+            numbers, expected);
+    };
+    combosRow("combos as stored", {"Auto", "4", "5", "6", "7", "20"}, "Auto|4|5|6|7|20");
+    combosRow("combos: numbers where read as numbers", {"x", "x", "007", "x", "-3", "x"}, "x|x|7|x|-3|x");
+    combosRow("combos: other text falls back", {"", "2.5", "2.5", "2.5", "40000", ""}, "|2.5|1|2.5|0|");
 
     const FormState limits = [](Main_Form& f) {
         return f.TimeLimit_Text.text() + QLatin1Char('|') + f.FragLimit_Text.text();
