@@ -96,6 +96,8 @@ private Q_SLOTS:
     void addingOrDeletingRecomposes();
     void rosterStaysWithItsFolder_data();
     void rosterStaysWithItsFolder();
+    void folderChangeKeepsTheRosterWithItsFolder_data();
+    void folderChangeKeepsTheRosterWithItsFolder();
     void noRosterLoadedRefusesToAdd();
     void firstBotOfAFolderWithoutBotsCfg();
     void saveThatDropsUnreadLinesAsksFirst_data();
@@ -515,6 +517,34 @@ void RosterEditorTest::rosterStaysWithItsFolder() {
     rig.dialogs.clear();
     form.SaveCfg_Com.click();
     QCOMPARE(rig.dialogs.calls.size(), 0);
+}
+
+void RosterEditorTest::folderChangeKeepsTheRosterWithItsFolder_data() {
+    QTest::addColumn<bool>("exe");
+    QTest::addColumn<bool>("addon");
+    QTest::newRow("folder fails the check") << false << true;
+    QTest::newRow("add-on not in use") << true << false;
+}
+
+void RosterEditorTest::folderChangeKeepsTheRosterWithItsFolder() {
+    QFETCH(bool, exe);
+    QFETCH(bool, addon);
+    BotsRig rig;
+    rig.writeCfg(workedFile());
+    Main_Form& form = rig.f();
+    form.Dir1.setPath(rig.game); // the folder-change handling loads the roster and shows Grunt
+    QCOMPARE(form.BotCfg_List.listIndex(), 0);
+    const QString other = QStringLiteral("C:\\Other");
+    makeGameFolder(rig.drive, other, {.exe = exe, .addon = addon});
+    form.Dir1.setPath(other);
+    QCOMPARE(form.BotCfg_List.count(), 4);
+    rig.dialogs.clear();
+    rig.dialogs.inputs = {QStringLiteral("Rookie")};
+    form.AddNewBot_Com.click();
+    QCOMPARE(rig.dialogs.calls.size(), 1);
+    QCOMPARE(rig.dialogs.calls[0].title, QStringLiteral("Add New Bot"));
+    QVERIFY(!rig.fs.exists(rig.cfgPath(other)));
+    QCOMPARE(rig.cfg(), workedFile());
 }
 
 void RosterEditorTest::noRosterLoadedRefusesToAdd() {
