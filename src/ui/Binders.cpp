@@ -43,7 +43,8 @@ class CheckBinder : public Binder {
 public:
     CheckBinder(Binding& binding, CheckBox& box, QCheckBox* widget)
         : Binder(binding, box, widget), box_(box) {
-        connect(widget, &QCheckBox::clicked, this, [this] { user([this] { box_.click(); }); });
+        // A toggle, not a click: assistive tools toggle the box without clicking it.
+        connect(widget, &QCheckBox::toggled, this, [this] { user([this] { box_.click(); }); });
     }
 
 protected:
@@ -63,7 +64,7 @@ public:
         : Binder(binding, button, widget), button_(button) {
         // The control keeps its group exclusive; Qt's own exclusivity could not show "none selected".
         widget->setAutoExclusive(false);
-        connect(widget, &QRadioButton::clicked, this, [this] { user([this] { button_.click(); }); });
+        connect(widget, &QRadioButton::toggled, this, [this] { user([this] { button_.click(); }); });
     }
 
 protected:
@@ -99,6 +100,13 @@ public:
         widget->onKeyMove = [this](int row) { user([this, row] { list_.setListIndex(row); }); };
         if (checkable())
             widget->onToggleKey = [this](int row) { user([this, row] { list_.click(row); }); };
+        // Assistive tools select entries through the selection (the mouse and the keys do not reach it).
+        connect(widget, &QListWidget::itemSelectionChanged, this, [this, widget] {
+            const QList<QListWidgetItem*> selected = widget->selectedItems();
+            const int row = selected.isEmpty() ? -1 : widget->row(selected.first());
+            if (row >= 0 && row != list_.listIndex())
+                user([this, row] { list_.setListIndex(row); });
+        });
     }
 
 protected:
@@ -150,7 +158,8 @@ public:
         : Binder(binding, combo, widget), combo_(combo) {
         connect(widget, &QComboBox::activated, this,
                 [this](int index) { user([this, index] { combo_.pick(index); }); });
-        connect(widget->lineEdit(), &QLineEdit::textEdited, this,
+        // Any text change that is not a redraw is the user's: typing, pasting, an assistive tool.
+        connect(widget->lineEdit(), &QLineEdit::textChanged, this,
                 [this](const QString& text) { user([this, text] { combo_.type(text); }); });
     }
 
@@ -158,6 +167,7 @@ protected:
     void draw() override {
         auto* w = static_cast<QComboBox*>(widget_);
         QLineEdit* edit = w->lineEdit();
+        const QSignalBlocker blocker(edit);
         const QString before = edit->text();
         const int cursor = edit->cursorPosition();
         if (combo_.items() != shown_) {
@@ -204,7 +214,7 @@ protected:
 class LineBinder : public TextBinder {
 public:
     LineBinder(Binding& binding, TextBox& box, LineEdit* widget) : TextBinder(binding, box, widget, *widget) {
-        connect(widget, &QLineEdit::textEdited, this,
+        connect(widget, &QLineEdit::textChanged, this,
                 [this](const QString& text) { user([this, text] { box_.type(text); }); });
     }
 
@@ -247,7 +257,7 @@ class DriveBinder : public Binder {
 public:
     DriveBinder(Binding& binding, DriveBox& drive, QComboBox* widget)
         : Binder(binding, drive, widget), drive_(drive) {
-        connect(widget, &QComboBox::activated, this, [this, widget](int index) {
+        connect(widget, &QComboBox::currentIndexChanged, this, [this, widget](int index) {
             const QString text = widget->itemText(index);
             user([this, text] { drive_.pick(text); });
         });

@@ -156,6 +156,10 @@ void MainWindow::centreOnScreen() {
     move(available.center() - rect().center());
 }
 
+AboutForm* MainWindow::aboutBox() const {
+    return about_;
+}
+
 void MainWindow::showAbout() {
     if (!about_)
         about_ = new AboutForm;

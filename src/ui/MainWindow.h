@@ -23,7 +23,7 @@ public:
 
     // Shows the About box, or brings the open one to the front.
     void showAbout();
-    AboutForm* aboutBox() const { return about_; }
+    AboutForm* aboutBox() const;
     TabStrip* tabs() const { return tabs_; }
 
 protected:

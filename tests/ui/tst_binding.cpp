@@ -2,6 +2,7 @@
 #include "ControlWidgets.h"
 #include "UiRig.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void oneActionRedrawsAListOnce();
     void styleFramesFollowTheFrontOne();
     void captionAndEnabledStateFollowTheControl();
+    void assistiveToolsDriveTheControls();
 };
 
 namespace {
@@ -475,6 +477,35 @@ void BindingTest::captionAndEnabledStateFollowTheControl() {
     QCOMPARE(ctf->toolTip(), QStringLiteral("CTF is not installed for the Eraser Bot"));
     rig.f().TimeLimit_Label.setEnabled(false);
     QVERIFY(!rig.widget(QStringLiteral("TimeLimit_Label"))->isEnabled());
+}
+
+// What a tool on the accessibility bus does (press a box, select an entry, set a text, choose a drive)
+// reaches the controls as the user's action would.
+void BindingTest::assistiveToolsDriveTheControls() {
+    UiRig rig;
+    QStringList ran;
+    rig.f().ClientCommands_Check.Click = [&ran] { ran << QStringLiteral("check"); };
+    rig.f().Map_List.Click = [&ran] { ran << QStringLiteral("list"); };
+    rig.f().Lag_Text.Change = [&ran] { ran << QStringLiteral("text"); };
+    rig.f().Drive1.Change = [&ran] { ran << QStringLiteral("drive"); };
+    rig.f().Map_List.addItems({QStringLiteral("The Edge"), QStringLiteral("The Pits")});
+    rig.show();
+    auto face = [&rig](const QString& name) {
+        return QAccessible::queryAccessibleInterface(rig.widget(name));
+    };
+
+    face(QStringLiteral("ClientCommands_Check"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::toggleAction());
+    QTRY_COMPARE(rig.f().ClientCommands_Check.value(), 1);
+    face(QStringLiteral("Map_List"))->tableInterface()->selectRow(1);
+    QCOMPARE(rig.f().Map_List.listIndex(), 1);
+    face(QStringLiteral("Lag_Text"))->editableTextInterface()->insertText(0, QStringLiteral("25"));
+    QCOMPARE(rig.f().Lag_Text.text(), QStringLiteral("25"));
+    qobject_cast<QComboBox*>(rig.widget(QStringLiteral("Drive1")))->setCurrentIndex(1);
+    QCOMPARE(rig.f().Drive1.drive(), QStringLiteral("d:"));
+    QCOMPARE(ran, (QStringList{QStringLiteral("check"), QStringLiteral("list"), QStringLiteral("text"),
+                               QStringLiteral("drive")}));
 }
 
 QTEST_MAIN(BindingTest)

@@ -1,0 +1,155 @@
+#include "FormFixture.h"
+#include "MainWindow.h"
+#include "Startup.h"
+#include "UiRig.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTreeWidget>
+
+// The window over the real handlers: what the user does in the widgets reaches the game's files, and what
+// the handlers decide shows in the widgets.
+class EndToEndTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void tickingBotChatRecomposesAndWritesLauncherCfg();
+    void failedLauncherCfgWriteStaysInTheStatusLine();
+    void enteringTheGameFolderChecksItAndComposes();
+    void unavailableDriveSaysSoAndGoesBack();
+};
+
+namespace {
+
+void clickCheckBox(QAbstractButton* box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    QTest::mouseClick(box, Qt::LeftButton, {},
+                      box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center());
+}
+
+// A started program on C:\Quake2 with the add-on, bot chat off, and its window shown.
+struct Started {
+    FormFixture fx{QStringLiteral("C:\\Quake2")};
+    std::unique_ptr<MainWindow> window;
+
+    Started() {
+        makeGameFolder(fx.drive);
+        Form_Load(fx.f());
+        fx.f().BotChat_Check.setValue(0);
+        window = std::make_unique<MainWindow>(fx.f());
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("the window did not become active");
+    }
+    template <class W = QWidget> W* widget(const QString& name) {
+        W* w = window->findChild<W*>(name);
+        for (int i = 0; i < window->tabs()->count(); ++i)
+            if (window->tabs()->page(i)->isAncestorOf(w))
+                window->tabs()->setCurrentIndex(i);
+        return w;
+    }
+    QString commandLine() { return widget<QPlainTextEdit>(QStringLiteral("CommLine_Text"))->toPlainText(); }
+};
+
+} // namespace
+
+void EndToEndTest::tickingBotChatRecomposesAndWritesLauncherCfg() {
+    Started app;
+    const QString launcherCfg = app.fx.drive.host(QStringLiteral("C:\\Quake2\\eraser\\launcher.cfg"));
+    QVERIFY(app.commandLine().contains(QLatin1String(" +set bot_chat 0 ")));
+    QVERIFY(QFile::remove(launcherCfg));
+
+    clickCheckBox(app.widget<QAbstractButton>(QStringLiteral("BotChat_Check")));
+
+    QVERIFY(app.fx.f().BotChat_Check.checked());
+    const QString shown = app.commandLine();
+    QVERIFY2(shown.startsWith(QLatin1String("C:\\Quake2\\quake2.exe +set basedir C:\\Quake2 ")),
+             qPrintable(shown));
+    QVERIFY2(shown.contains(QLatin1String(" +set bot_chat 1 ")), qPrintable(shown));
+    QCOMPARE(shown, app.fx.f().CommLine_Text.text());
+    QCOMPARE(readHostFile(launcherCfg), QByteArray("cmd lag 1\r\n"));
+    QVERIFY(app.widget(QStringLiteral("Launch_Com"))->isEnabled());
+}
+
+// A launcher.cfg that cannot be written is reported under the command line, not in a message box, and
+// the report goes once the file is written again.
+void EndToEndTest::failedLauncherCfgWriteStaysInTheStatusLine() {
+    Started app;
+    const QString launcherCfg = app.fx.drive.host(QStringLiteral("C:\\Quake2\\eraser\\launcher.cfg"));
+    QVERIFY(QFile::remove(launcherCfg));
+    QVERIFY(QDir().mkpath(launcherCfg)); // a folder in its place: every write fails
+    app.fx.dialogs.clear();
+    auto* status = app.window->statusBar()->findChild<QLabel*>(QStringLiteral("WriteStatus_Label"));
+    auto* botChat = app.widget<QAbstractButton>(QStringLiteral("BotChat_Check"));
+
+    clickCheckBox(botChat);
+    QVERIFY2(status->text().contains(QLatin1String("C:\\Quake2\\eraser\\launcher.cfg")),
+             qPrintable(status->text()));
+    QVERIFY(status->isVisible());
+    clickCheckBox(botChat);
+    QVERIFY(!status->text().isEmpty());
+    QVERIFY(app.fx.dialogs.messages().isEmpty());
+
+    QVERIFY(QDir(launcherCfg).removeRecursively());
+    clickCheckBox(botChat);
+    QCOMPARE(status->text(), QString());
+    QCOMPARE(readHostFile(launcherCfg), QByteArray("cmd lag 1\r\n"));
+}
+
+// Double-clicking the game folder in the directory box runs the directory change: the check, the add-on
+// and the command line all follow.
+void EndToEndTest::enteringTheGameFolderChecksItAndComposes() {
+    UiRig rig;
+    rig.file(QStringLiteral("Quake2/quake2.exe"), "MZ");
+    rig.folder(QStringLiteral("Quake2/eraser"));
+    Form_Load(rig.f());
+    QCOMPARE(rig.f().Dir1.path(), QStringLiteral("C:\\"));
+    rig.show();
+    auto* label = rig.widget<QLabel>(QStringLiteral("ExeFound_Label"));
+    QCOMPARE(label->text(), QStringLiteral("Incorrect directory!!!"));
+    auto* tree = rig.widget<QTreeWidget>(QStringLiteral("Dir1"));
+    const auto found = tree->findItems(QStringLiteral("Quake2"), Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(found.size(), 1);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.first()).center());
+
+    QCOMPARE(label->text(), QStringLiteral("Correct directory"));
+    QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Quake2"));
+    auto* useBot = rig.widget<QListWidget>(QStringLiteral("UseBot_List"));
+    QCOMPARE(useBot->count(), 1);
+    QCOMPARE(useBot->currentItem()->text(), QStringLiteral("Eraser Bot"));
+    const QString shown = rig.widget<QPlainTextEdit>(QStringLiteral("CommLine_Text"))->toPlainText();
+    QVERIFY2(shown.contains(QLatin1String(" +set basedir C:\\Quake2 ")), qPrintable(shown));
+}
+
+void EndToEndTest::unavailableDriveSaysSoAndGoesBack() {
+    UiRig rig;
+    Form_Load(rig.f());
+    rig.show();
+    rig.dialogs.clear();
+    auto* drives = rig.widget<QComboBox>(QStringLiteral("Drive1"));
+    QCOMPARE(drives->currentText(), QStringLiteral("c:"));
+    QCOMPARE(drives->itemText(drives->count() - 1), QStringLiteral("e:"));
+    QTest::keyClick(drives, Qt::Key_End);
+
+    const auto messages = rig.dialogs.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().text, QStringLiteral("That drive is currently unavailable"));
+    QCOMPARE(messages.first().title, QStringLiteral("Drive Error"));
+    QCOMPARE(messages.first().icon, MessageIcon::Critical);
+    QCOMPARE(drives->currentText(), QStringLiteral("c:"));
+    QCOMPARE(rig.f().Dir1.path(), QStringLiteral("C:\\"));
+}
+
+QTEST_MAIN(EndToEndTest)
+#include "tst_end_to_end.moc"
