@@ -127,9 +127,11 @@ Status Eraser_Command_Line(Main_Form& form) {
     const QString gameDir = form.Dir1.path();
     QStringList cfg{QStringLiteral("cmd lag ") + form.Lag_Text.text()};
 
+    // Bots are named only while specific bots are chosen; with no spawn mode selected the bot number counts.
     const bool chosenBots = form.SpawnSpecific_Option.value();
     QString botNumber;
     QString playersPerTeam;
+    // With no style selected, deathmatch is composed.
     if (form.TP_Option.value()) {
         if (form.JoinTeam_List.listIndex() >= 0)
             cfg << QStringLiteral("join ") + form.JoinTeam_List.item(form.JoinTeam_List.listIndex());
