@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     f.ClientCommands_Check.setChecked(true);
     for (int flag : {2, 5, 10})
         f.Flag_Check[flag].setChecked(true);
+    f.SpawnSpecific_Option.setValue(true);
     if (f.DMSpawn_List.count() > 2) {
         f.DMSpawn_List.click(0);
         f.DMSpawn_List.click(2);
@@ -65,15 +66,6 @@ int main(int argc, char** argv) {
     MainWindow window(f);
     window.show();
     int failures = 0;
-    if (qEnvironmentVariableIsSet("SHOTS_DEBUG")) {
-        for (int i = 0; i < window.tabs()->count(); ++i)
-            std::printf("page %d hint %dx%d min %dx%d\n", i, window.tabs()->page(i)->sizeHint().width(),
-                        window.tabs()->page(i)->sizeHint().height(),
-                        window.tabs()->page(i)->minimumSizeHint().width(),
-                        window.tabs()->page(i)->minimumSizeHint().height());
-        std::printf("window hint %dx%d min %dx%d\n", window.sizeHint().width(), window.sizeHint().height(),
-                    window.minimumSizeHint().width(), window.minimumSizeHint().height());
-    }
     auto shoot = [&](QWidget* widget, const QString& name) {
         QApplication::processEvents();
         const QString file = QDir(out).filePath(name + QStringLiteral(".png"));
