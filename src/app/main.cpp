@@ -1,31 +1,64 @@
+#include "Cli.h"
 #include "Create_Main_Form.h"
 #include "Dialogs.h"
-#include "FileSystem.h"
 #include "MainWindow.h"
-#include "ProcessStarter.h"
-#include "SettingsStore.h"
+#include "QtDialogs.h"
+#include "Startup.h"
+#include "WineProcessStarter.h"
 
 #include <QApplication>
-#include <QDir>
-#include <cstdio>
-#include <cstring>
+#include <QCoreApplication>
+#include <QTextStream>
+#include <utility>
+
+namespace {
+
+int runWindow(int& argc, char** argv, const CliOptions& options, QTextStream& err) {
+    QApplication app(argc, argv);
+    auto host = openHost(options);
+    if (!host) {
+        err << "skarnhold: " << host.error() << Qt::endl;
+        return ExitUsage;
+    }
+    reportStoreOnDefaults(host.value()->store, err);
+    QtDialogs dialogs;
+    WineProcessStarter starter;
+    auto form = Create_Main_Form(Services{host.value()->store, host.value()->fs, dialogs, starter});
+    // Start-up runs before the window exists, so its messages come first and the window opens on the
+    // restored options.
+    Form_Load(*form);
+    MainWindow window(*form);
+    dialogs.setParentWindow(&window);
+    bool unloaded = false;
+    auto unload = [&] {
+        if (!std::exchange(unloaded, true))
+            Form_Unload(*form);
+    };
+    window.onClose = unload;
+    window.show();
+    const int code = QApplication::exec();
+    unload(); // when the program ends without the window being closed
+    return code;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("Skarnhold 1.06\n");
-            return 0;
-        }
+    QCoreApplication::setApplicationName(QStringLiteral("Skarnhold"));
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const auto options = parseArguments(arguments);
+    if (!options) {
+        err << "skarnhold: " << options.error() << Qt::endl;
+        return ExitUsage;
     }
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Skarnhold"));
-    auto drives = FileSystem::driveMapFor(QString(), QProcessEnvironment::systemEnvironment());
-    FileSystem fs(drives.value(), QDir::currentPath());
-    SettingsStore store(SettingsStore::defaultPath());
-    ConsoleDialogs dialogs;
-    RecordingProcessStarter starter;
-    auto form = Create_Main_Form(Services{store, fs, dialogs, starter});
-    MainWindow window(*form);
-    window.show();
-    return QApplication::exec();
+    if (options.value().mode == RunMode::Window)
+        return runWindow(argc, argv, options.value(), err);
+    // The headless modes need no display.
+    QCoreApplication app(argc, argv);
+    WineProcessStarter starter;
+    return runHeadless(options.value(), starter, out, err);
 }

@@ -1,0 +1,343 @@
+#include "Cli.h"
+
+#include "Create_Main_Form.h"
+#include "Dialogs.h"
+#include "Main_Form.h"
+#include "ProcessStarter.h"
+#include "Startup.h"
+
+#include <QDir>
+#include <QProcessEnvironment>
+#include <algorithm>
+
+namespace {
+
+const QString Program = QStringLiteral("skarnhold");
+
+Result<CliOptions> usageError(const QString& text) {
+    return Result<CliOptions>::failure(text + QStringLiteral("\nTry '%1 --help'.").arg(Program));
+}
+
+// Each settings command with the operands it takes.
+struct CommandShape {
+    const char* name;
+    int least;
+    int most;
+    const char* operands;
+};
+constexpr CommandShape SettingsCommands[] = {{"list", 0, 1, "[SECTION]"},
+                                             {"get", 2, 2, "SECTION KEY"},
+                                             {"set", 3, 3, "SECTION KEY VALUE"},
+                                             {"delete", 1, 2, "SECTION [KEY]"}};
+
+QString checkSettingsCommand(const QStringList& command) {
+    if (command.isEmpty())
+        return QStringLiteral("settings: a command is missing (list, get, set or delete)");
+    for (const CommandShape& shape : SettingsCommands) {
+        if (command[0] != QLatin1String(shape.name))
+            continue;
+        const int operands = int(command.size()) - 1;
+        if (operands < shape.least || operands > shape.most)
+            return QStringLiteral("settings %1: expected %2").arg(command[0], QLatin1String(shape.operands));
+        for (int i = 1; i < std::min(int(command.size()), 3); ++i)
+            if (command[i].isEmpty())
+                return QStringLiteral("settings %1: a section or key name cannot be empty").arg(command[0]);
+        return {};
+    }
+    return QStringLiteral("settings: unknown command \"%1\" (list, get, set or delete)").arg(command[0]);
+}
+
+// Keeps what the game start reported, so a headless launch can tell the user whether anything started.
+class WatchedStarter : public ProcessStarter {
+public:
+    explicit WatchedStarter(ProcessStarter& inner) : inner_(inner) {}
+    Status start(const QString& program, const QStringList& arguments, const QString& workingDirectory,
+                 WindowStyle style) override {
+        ++starts;
+        last = inner_.start(program, arguments, workingDirectory, style);
+        return last;
+    }
+    int starts = 0;
+    Status last;
+
+private:
+    ProcessStarter& inner_;
+};
+
+// Console messages that remember how many were shown, so a mode can tell whether the user was told why.
+class HeadlessDialogs : public ConsoleDialogs {
+public:
+    void message(const QString& text, const QString& title, MessageIcon icon) override {
+        ++shown;
+        ConsoleDialogs::message(text, title, icon);
+    }
+    int shown = 0;
+};
+
+void fail(QTextStream& err, const QString& text) {
+    err << Program << ": " << text << Qt::endl;
+}
+
+// A write of launcher.cfg or skarnhld.bat that failed leaves the game reading stale files.
+bool reportFailedWrite(const Main_Form& form, QTextStream& err) {
+    if (form.WriteStatus_Label.caption().isEmpty())
+        return false;
+    fail(err, form.WriteStatus_Label.caption());
+    return true;
+}
+
+int printCommandLine(Main_Form& form, QTextStream& out, QTextStream& err) {
+    const QString line = form.CommLine_Text.text();
+    if (line.isEmpty()) {
+        fail(err, QStringLiteral("no command line could be composed: ") + whyNoCommandLine(form));
+        return ExitNothingToRun;
+    }
+    out << line << Qt::endl;
+    return reportFailedWrite(form, err) ? ExitFailure : ExitOk;
+}
+
+int launch(Main_Form& form, const WatchedStarter& starter, const HeadlessDialogs& dialogs, QTextStream& err) {
+    if (form.CommLine_Text.text().isEmpty()) {
+        fail(err, QStringLiteral("nothing to launch: ") + whyNoCommandLine(form));
+        return ExitNothingToRun;
+    }
+    if (reportFailedWrite(form, err)) {
+        fail(err, QStringLiteral("not launched, since the game would read files that are out of date"));
+        return ExitFailure;
+    }
+    const int messagesBefore = dialogs.shown;
+    form.Launch_Com.click();
+    // The launch reports its own failures (a missing quake2.exe or script, a runner that cannot start).
+    if (dialogs.shown > messagesBefore)
+        return ExitFailure;
+    if (starter.starts == 0) {
+        if (form.BatchLaunch_Option.value() && form.Batch_Text.text().isEmpty())
+            fail(err, QStringLiteral("nothing to launch: the batch launch type is selected and no batch file "
+                                     "is chosen in %1")
+                          .arg(form.Batch_Dir.path()));
+        else
+            fail(err, QStringLiteral("nothing to launch: the Launch button is disabled"));
+        return ExitNothingToRun;
+    }
+    if (!starter.last.ok()) {
+        fail(err, starter.last.error());
+        return ExitFailure;
+    }
+    return ExitOk;
+}
+
+} // namespace
+
+Result<CliOptions> parseArguments(const QStringList& arguments) {
+    CliOptions options;
+    bool modeChosen = false;
+    auto chooseMode = [&](RunMode mode, const QString& word) -> QString {
+        if (modeChosen && options.mode != mode)
+            return QStringLiteral("%1 cannot be combined with another mode").arg(word);
+        modeChosen = true;
+        options.mode = mode;
+        return {};
+    };
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        QString error;
+        if (arg == QLatin1String("settings")) {
+            error = chooseMode(RunMode::Settings, arg);
+            if (error.isEmpty()) {
+                options.settingsCommand = arguments.mid(i + 1);
+                error = checkSettingsCommand(options.settingsCommand);
+                i = int(arguments.size());
+            }
+        } else if (arg == QLatin1String("--print-command-line")) {
+            error = chooseMode(RunMode::PrintCommandLine, arg);
+        } else if (arg == QLatin1String("--launch")) {
+            error = chooseMode(RunMode::Launch, arg);
+        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            options.mode = RunMode::Help;
+            return options; // help wins over everything else
+        } else if (arg == QLatin1String("--version")) {
+            error = chooseMode(RunMode::Version, arg);
+        } else if (arg == QLatin1String("--settings") || arg == QLatin1String("--drives") ||
+                   arg.startsWith(QLatin1String("--settings=")) ||
+                   arg.startsWith(QLatin1String("--drives="))) {
+            const qsizetype eq = arg.indexOf(u'=');
+            const QString name = eq < 0 ? arg : arg.left(eq);
+            QString value;
+            if (eq >= 0)
+                value = arg.mid(eq + 1);
+            else if (i + 1 < arguments.size())
+                value = arguments[++i];
+            else
+                return usageError(QStringLiteral("%1 needs a value").arg(name));
+            if (value.isEmpty())
+                return usageError(QStringLiteral("%1 needs a value").arg(name));
+            (name == QLatin1String("--settings") ? options.settingsFile : options.drives) = value;
+        } else if (arg.startsWith(u'-')) {
+            error = QStringLiteral("unknown option \"%1\"").arg(arg);
+        } else {
+            error = QStringLiteral("unexpected argument \"%1\"").arg(arg);
+        }
+        if (!error.isEmpty())
+            return usageError(error);
+    }
+    return options;
+}
+
+QString usageText() {
+    return QStringLiteral(
+        "Usage: skarnhold [OPTIONS]                      open the launcher window\n"
+        "       skarnhold [OPTIONS] --print-command-line  print the game command line of the saved setup\n"
+        "       skarnhold [OPTIONS] --launch              start the game with the saved setup\n"
+        "       skarnhold [OPTIONS] settings list [SECTION]\n"
+        "       skarnhold [OPTIONS] settings get SECTION KEY\n"
+        "       skarnhold [OPTIONS] settings set SECTION KEY VALUE\n"
+        "       skarnhold [OPTIONS] settings delete SECTION [KEY]\n"
+        "\n"
+        "A front end for Quake 2 with the Eraser Bot add-on. --print-command-line and --launch run the\n"
+        "window's start-up and shut-down without a window: messages go to standard error as\n"
+        "\"Title: text\" and every question is answered No. The settings commands read and change the\n"
+        "settings store (sections \"Startup\", \"Deathmatch Flags\", \"Maps\", \"CTFMaps\"); they print\n"
+        "tab-separated lines in the store's order.\n"
+        "\n"
+        "Options:\n"
+        "  --settings FILE  use FILE as the settings store instead of the per-user one\n"
+        "  --drives MAP     Windows drives as host folders, e.g. \"C:=/srv/q2;D:=/mnt/cd\"\n"
+        "                   (default: SKARNHOLD_DRIVES, else the drives of the Wine prefix)\n"
+        "  --help           show this text\n"
+        "  --version        show the version\n"
+        "\n"
+        "Exit status: 0 success; 1 a missing key or section, or a store, file or launch error;\n"
+        "2 wrong arguments, or no command line could be composed.\n");
+}
+
+QString versionText() {
+    return QStringLiteral("Skarnhold 1.06");
+}
+
+Host::Host(FileSystem::DriveMap drives, const QString& hostWorkingDir, const QString& settingsFile)
+    : fs(std::move(drives), hostWorkingDir), store(settingsFile) {}
+
+Result<std::unique_ptr<Host>> openHost(const CliOptions& options) {
+    using HostResult = Result<std::unique_ptr<Host>>;
+    auto drives = FileSystem::driveMapFor(options.drives, QProcessEnvironment::systemEnvironment());
+    if (!drives)
+        return HostResult::failure(QStringLiteral("drive map: ") + drives.error());
+    const QString file = options.settingsFile.isEmpty() ? SettingsStore::defaultPath() : options.settingsFile;
+    return HostResult(std::make_unique<Host>(drives.value(), QDir::currentPath(), file));
+}
+
+void reportStoreOnDefaults(const SettingsStore& store, QTextStream& err) {
+    if (!store.openError().isEmpty())
+        fail(err, store.openError() + QStringLiteral(" (running on default settings)"));
+}
+
+int runSettingsCommand(SettingsStore& store, const QStringList& command, QTextStream& out, QTextStream& err) {
+    const QString& verb = command.value(0);
+    const QString section = command.value(1);
+    const QString key = command.value(2);
+    auto noKey = [&] {
+        fail(err, QStringLiteral("no key \"%1\" in section \"%2\"").arg(key, section));
+        return ExitFailure;
+    };
+    if (verb == QLatin1String("list")) {
+        const QStringList sections = command.size() > 1 ? QStringList{section} : store.sections();
+        for (const QString& name : sections) {
+            for (const auto& [k, v] : store.Read_Section(name)) {
+                if (command.size() == 1)
+                    out << name << '\t';
+                out << k << '\t' << v << '\n';
+            }
+        }
+        out.flush();
+        return ExitOk;
+    }
+    if (verb == QLatin1String("get")) {
+        // Read_Setting cannot tell a missing key from an empty value; the section's pairs can.
+        for (const auto& [k, v] : store.Read_Section(section)) {
+            if (k == key) {
+                out << v << Qt::endl;
+                return ExitOk;
+            }
+        }
+        return noKey();
+    }
+    if (verb == QLatin1String("set")) {
+        // A store that holds nothing yet is this version's store: without the version key the next
+        // start would take the new settings for an older version's and remove them all.
+        if (store.sections().isEmpty() &&
+            !(section == QLatin1String("Startup") && key == QLatin1String("Version"))) {
+            const Status stamped = store.Save_Setting(QStringLiteral("Startup"), QStringLiteral("Version"),
+                                                      QStringLiteral("1.06"));
+            if (!stamped.ok()) {
+                fail(err, stamped.error());
+                return ExitFailure;
+            }
+        }
+        const Status saved = store.Save_Setting(section, key, command.value(3));
+        if (!saved.ok()) {
+            fail(err, saved.error());
+            return ExitFailure;
+        }
+        return ExitOk;
+    }
+    // delete
+    if (command.size() == 2) {
+        if (store.Delete_Section(section))
+            return ExitOk;
+        fail(err, QStringLiteral("no section \"%1\"").arg(section));
+        return ExitFailure;
+    }
+    return store.Delete_Key(section, key) ? ExitOk : noKey();
+}
+
+QString whyNoCommandLine(const Main_Form& form) {
+    const QString dir = form.Dir1.path();
+    if (form.ExeFound_Label.caption() != QLatin1String("Correct directory"))
+        return QStringLiteral("the game folder %1 holds no quake2.exe").arg(dir);
+    if (form.UseBot_List.count() == 0)
+        return QStringLiteral("no Eraser Bot was found in the game folder %1 (it has no eraser folder)")
+            .arg(dir);
+    if (form.UseBot_List.listIndex() != 0)
+        return QStringLiteral("no bot add-on is selected");
+    return QStringLiteral("the command line is empty");
+}
+
+int runHeadless(const CliOptions& options, ProcessStarter& starter, QTextStream& out, QTextStream& err) {
+    switch (options.mode) {
+    case RunMode::Help:
+        out << usageText() << Qt::flush;
+        return ExitOk;
+    case RunMode::Version:
+        out << versionText() << Qt::endl;
+        return ExitOk;
+    case RunMode::Window:
+        fail(err, QStringLiteral("the window needs a display"));
+        return ExitUsage;
+    default:
+        break;
+    }
+    auto host = openHost(options);
+    if (!host) {
+        fail(err, host.error());
+        return ExitUsage;
+    }
+    const QString& storeError = host.value()->store.openError();
+    if (options.mode == RunMode::Settings) {
+        // Changing a stand-in for the store would report success for a change that is lost.
+        if (!storeError.isEmpty()) {
+            fail(err, storeError);
+            return ExitFailure;
+        }
+        return runSettingsCommand(host.value()->store, options.settingsCommand, out, err);
+    }
+    reportStoreOnDefaults(host.value()->store, err);
+    HeadlessDialogs dialogs;
+    WatchedStarter watched(starter);
+    auto form = Create_Main_Form(Services{host.value()->store, host.value()->fs, dialogs, watched});
+    Form_Load(*form);
+    err.flush();
+    const int code = options.mode == RunMode::PrintCommandLine ? printCommandLine(*form, out, err)
+                                                               : launch(*form, watched, dialogs, err);
+    Form_Unload(*form);
+    return code;
+}

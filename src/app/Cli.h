@@ -1,0 +1,65 @@
+#pragma once
+
+#include "FileSystem.h"
+#include "Result.h"
+#include "SettingsStore.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <memory>
+
+class Dialogs;
+class ProcessStarter;
+struct Main_Form;
+
+// What one run of the program does, chosen by its arguments.
+enum class RunMode { Window, PrintCommandLine, Launch, Settings, Help, Version };
+
+// Exit codes of the command-line modes, for scripts.
+enum ExitCode : int {
+    ExitOk = 0,
+    ExitFailure = 1,      // a missing key or section, a store or launch error
+    ExitUsage = 2,        // arguments the program does not understand
+    ExitNothingToRun = 2, // no command line could be composed
+};
+
+struct CliOptions {
+    RunMode mode = RunMode::Window;
+    QString settingsFile; // --settings; empty: the per-user store
+    QString drives;       // --drives; empty: SKARNHOLD_DRIVES or the Wine prefix
+    // The settings command and its operands: "list" [SECTION], "get" SECTION KEY, "set" SECTION KEY VALUE,
+    // "delete" SECTION [KEY].
+    QStringList settingsCommand;
+};
+
+// Parses the arguments that follow the program name. Global options may come before the mode; everything
+// after "settings" is an operand, so values such as "-1" pass unchanged.
+Result<CliOptions> parseArguments(const QStringList& arguments);
+QString usageText();
+QString versionText();
+
+// The host services one run works on: the drive map, the file system seam and the settings store.
+struct Host {
+    Host(FileSystem::DriveMap drives, const QString& hostWorkingDir, const QString& settingsFile);
+    FileSystem fs;
+    SettingsStore store;
+};
+
+// Builds the host for `options`; a drive map that cannot be read is an error. A store that cannot be
+// opened is no error here: its openError() says why, and the store runs on defaults without ever
+// overwriting the file.
+Result<std::unique_ptr<Host>> openHost(const CliOptions& options);
+
+// Says on `err` that the store could not be opened and the run goes on with default settings.
+void reportStoreOnDefaults(const SettingsStore& store, QTextStream& err);
+
+// The store commands for scripts and repairs. Output is tab-separated, in the store's order.
+int runSettingsCommand(SettingsStore& store, const QStringList& command, QTextStream& out, QTextStream& err);
+
+// Why start-up composed no command line, in words for standard error; empty when it composed one.
+QString whyNoCommandLine(const Main_Form& form);
+
+// Every mode but the window, end to end: the store commands, --print-command-line, --launch, --help and
+// --version. Needs no display.
+int runHeadless(const CliOptions& options, ProcessStarter& starter, QTextStream& out, QTextStream& err);
