@@ -311,7 +311,8 @@ void FileBox::setPath(const QString& path, const FileSystem& fs) {
     auto listing = fs.list(path, pattern_, ListFilter::Files);
     if (listing)
         for (const DirEntry& e : listing.value())
-            items_.append(e.name);
+            if (!e.isHidden) // as the platform's file list shows them: skarnhld.bat is hidden for this
+                items_.append(e.name);
     changed();
 }
 

@@ -251,7 +251,7 @@ public:
     FileBox(QString name, QString pattern);
     const QString& pattern() const { return pattern_; }
     const QString& path() const { return path_; }
-    // Lists the directory again through `fs`; the current entry is cleared (runs nothing).
+    // Lists the directory again through `fs`, hidden files left out; clears the current entry (runs nothing).
     void setPath(const QString& path, const FileSystem& fs);
     void refresh(const FileSystem& fs) { setPath(path_, fs); }
     const QStringList& items() const { return items_; }

@@ -98,6 +98,18 @@ private Q_SLOTS:
         QCOMPARE(rig.f.CommLine_Text.text(), line);
     }
 
+    // The script is hidden, so a batch folder that is the game folder offers only the user's own files.
+    void scriptIsNotOffered() {
+        BatchRig rig;
+        rig.write(QStringLiteral("C:\\Quake2\\go.bat"), "SET A=1\r\n");
+        rig.f.Batch_Dir.setPath(Game);
+        QVERIFY(rig.fs.isFile(QStringLiteral("C:\\Quake2\\skarnhld.bat")));
+        rig.f.Batch_Dir.setPath(QStringLiteral("C:\\Batch"));
+        rig.f.Batch_Dir.setPath(Game);
+        QCOMPARE(rig.f.Batch_File.items(), QStringList{QStringLiteral("go.bat")});
+        QCOMPARE(rig.f.Batch_Text.text(), QStringLiteral("SET A=1\r\n"));
+    }
+
     // Every batch operation ends with the game drive and the game directory current.
     void gameFolderCurrentAfterwards_data() {
         QTest::addColumn<QString>("operation");
