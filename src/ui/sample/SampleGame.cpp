@@ -39,6 +39,17 @@ QString botLine(const QString& name, const QString& modelSkin, int n) {
 
 } // namespace
 
+SampleGameSize largeSampleGame() {
+    SampleGameSize size;
+    size.bots = 600;
+    size.models = 300;
+    size.skinsPerModel = 10;
+    size.cycleMaps = 40;
+    size.chatCategories = 10;
+    size.phrasesPerCategory = 198;
+    return size;
+}
+
 bool writeSampleGame(const QString& hostRoot, const SampleGameSize& size) {
     const QString game = hostRoot + QStringLiteral("/Quake2");
     bool ok = writeLines(game + QStringLiteral("/quake2.exe"), {QStringLiteral("MZ")}) &&

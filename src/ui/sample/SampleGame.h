@@ -14,6 +14,10 @@ struct SampleGameSize {
     int phrasesPerCategory = 6;
 };
 
+// The size of a large installation: a 600-bot roster, 300 models with 20 images each, a chat file of about
+// 2,000 lines and a 40-map rotation.
+SampleGameSize largeSampleGame();
+
 // Writes the folder under `hostRoot` (mapped as C:): the game in C:\Quake2, batch files in C:\Scripts.
 // Returns false when a file cannot be written.
 bool writeSampleGame(const QString& hostRoot, const SampleGameSize& size = {});
