@@ -47,6 +47,8 @@ void TabStrip::addPage(QWidget* page, const QString& title) {
         const int hidden = bar->addTab(QString());
         bar->setTabVisible(hidden, false);
         bar->setTabEnabled(hidden, false);
+        // Assistive tools still list it: say what it stands for.
+        bar->setAccessibleTabName(hidden, QStringLiteral("Page in the other row"));
     }
     pages_->addWidget(page);
     setCurrentIndex(currentIndex() < 0 ? 0 : currentIndex());

@@ -231,6 +231,16 @@ void WindowTest::accessibleNamesAreCaptionsOrLabels() {
         else
             QVERIFY2(!name.isEmpty(), qPrintable(control->name()));
     }
+    QStringList tabs;
+    for (int row = 0; window.tabs()->rowBar(row); ++row) {
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(window.tabs()->rowBar(row));
+        for (int i = 0; i < bar->childCount(); ++i)
+            if (bar->child(i)->role() == QAccessible::PageTab)
+                tabs << bar->child(i)->text(QAccessible::Name);
+    }
+    QCOMPARE(tabs, (QStringList{"Quake Config", "Game Config", "Game Style", "Deathmatch Flags",
+                                "Page in the other row", "Bot Config", "Chat Editor", "Map Cycle",
+                                "Available Maps", "Page in the other row"}));
     QCOMPARE(accessibleName(window.findChild<QWidget*>(QStringLiteral("TimeLimit_Text"))),
              QStringLiteral("Time Limit:"));
     QCOMPARE(accessibleName(window.findChild<QWidget*>(QStringLiteral("Flag_Check(7)"))),
