@@ -137,13 +137,14 @@ protected:
             }
         }
         const int index = list_.listIndex();
+        // Only a new current entry scrolls the list: other redraws leave the user's scrolling alone.
         if (view->currentRow() != index || (index >= 0 && !view->item(index)->isSelected())) {
             view->setCurrentRow(index);
             if (index < 0)
                 view->clearSelection();
+            else
+                view->scrollToItem(view->item(index));
         }
-        if (index >= 0)
-            view->scrollToItem(view->item(index));
     }
 
 private:

@@ -35,9 +35,10 @@ bool ListView::clickRow(QMouseEvent* event) {
     return true;
 }
 
+// Only the left button clicks an entry; the others must not select one behind the control's back.
 void ListView::mousePressEvent(QMouseEvent* event) {
     if (!clickRow(event))
-        QListWidget::mousePressEvent(event);
+        event->accept();
 }
 
 // A quick second click on a check-box list toggles the entry again, as a slow one would.
