@@ -18,8 +18,8 @@ QByteArray chatFile(const QByteArray& end, bool finalBlankLine = true) {
 
 // A game folder at C:\Quake2 whose chat.txt holds `bytes`, opened as the user would.
 struct ChatRig : FormFixture {
-    explicit ChatRig(const QByteArray& bytes, GameFolderSpec spec = {}) {
-        makeGameFolder(drive, QStringLiteral("C:\\Quake2"), spec);
+    explicit ChatRig(const QByteArray& bytes, GameFolderLayout layout = {}) {
+        makeGameFolder(drive, QStringLiteral("C:\\Quake2"), layout);
         drive.write(QStringLiteral("C:\\Quake2\\eraser\\chat.txt"), bytes);
         f().Dir1.setPath(QStringLiteral("C:\\Quake2"));
     }
@@ -113,7 +113,7 @@ private Q_SLOTS:
         QFETCH(bool, exe);
         QFETCH(bool, file);
         FormFixture rig;
-        makeGameFolder(rig.drive, QStringLiteral("C:\\Quake2"), GameFolderSpec{exe, true, true, true});
+        makeGameFolder(rig.drive, QStringLiteral("C:\\Quake2"), GameFolderLayout{exe, true, true, true});
         if (file)
             rig.drive.write(QStringLiteral("C:\\Quake2\\eraser\\chat.txt"), chatFile("\r\n"));
         rig.f().Dir1.setPath(QStringLiteral("C:\\Quake2"));

@@ -41,20 +41,20 @@ struct InstallRig {
 
     // A game folder whose files are named after `tag`: the player model "<tag>model", the bot "<tag>Bot" in
     // bots.cfg, the rotation "<tag>map" in maps.txt and the chat category "<tag>Chat".
-    void makeGame(const QString& winDir, const QString& tag, GameFolderSpec spec = {}) const {
+    void makeGame(const QString& winDir, const QString& tag, GameFolderLayout layout = {}) const {
         mkdir(winDir + QStringLiteral("\\baseq2\\players\\") + tag + QStringLiteral("model"));
-        if (spec.exe)
+        if (layout.exe)
             write(winDir + QStringLiteral("\\quake2.exe"), "MZ");
-        if (!spec.addon)
+        if (!layout.addon)
             return;
         const QByteArray t = tag.toLatin1();
         write(winDir + QStringLiteral("\\eraser\\bots.cfg"),
               "[bots]\r\n\"" + t + "Bot\" \"" + t + "model/skin\" 2 2 2 3 0 0 100\r\n[teams]\r\n");
         write(winDir + QStringLiteral("\\eraser\\maps.txt"), t + "map\r\n");
         write(winDir + QStringLiteral("\\eraser\\chat.txt"), "-- " + t + "Chat\r\nhello\r\n\r\n");
-        if (spec.ctfPack)
+        if (layout.ctfPack)
             write(winDir + QStringLiteral("\\eraser\\pak0.pak"), "PACK");
-        if (spec.vwepPack)
+        if (layout.vwepPack)
             write(winDir + QStringLiteral("\\eraser\\pak2.pak"), "PACK");
     }
 

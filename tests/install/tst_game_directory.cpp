@@ -20,7 +20,7 @@ private Q_SLOTS:
     // Every kind of folder, entered after a complete game folder was in use with capture the flag and view
     // weapons chosen.
     void folderKinds_data() {
-        QTest::addColumn<GameFolderSpec>("spec");
+        QTest::addColumn<GameFolderLayout>("layout");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("useBot");
         QTest::addColumn<bool>("ctfEnabled");
@@ -33,23 +33,23 @@ private Q_SLOTS:
         const QString correct = QStringLiteral("Correct directory");
         const QStringList eraser{QStringLiteral("Eraser Bot")};
         QTest::newRow("no quake2.exe")
-            << GameFolderSpec{false, true, true, true} << QStringLiteral("Incorrect directory!!!")
+            << GameFolderLayout{false, true, true, true} << QStringLiteral("Incorrect directory!!!")
             << QStringList() << true << true << QString() << QString() << false << QStringLiteral("old");
         QTest::newRow("quake2.exe without eraser")
-            << GameFolderSpec{true, false, false, false} << correct << QStringList() << true << true
+            << GameFolderLayout{true, false, false, false} << correct << QStringList() << true << true
             << QString() << QString() << false << QStringLiteral("new");
         QTest::newRow("eraser without packs")
-            << GameFolderSpec{true, true, false, false} << correct << eraser << false << false << CtfTip
+            << GameFolderLayout{true, true, false, false} << correct << eraser << false << false << CtfTip
             << VWepTip << true << QStringLiteral("new");
         QTest::newRow("eraser with the CTF pack only")
-            << GameFolderSpec{true, true, true, false} << correct << eraser << true << false << QString()
+            << GameFolderLayout{true, true, true, false} << correct << eraser << true << false << QString()
             << VWepTip << true << QStringLiteral("new");
         QTest::newRow("eraser with both packs")
-            << GameFolderSpec{true, true, true, true} << correct << eraser << true << true << QString()
+            << GameFolderLayout{true, true, true, true} << correct << eraser << true << true << QString()
             << QString() << true << QStringLiteral("new");
     }
     void folderKinds() {
-        QFETCH(GameFolderSpec, spec);
+        QFETCH(GameFolderLayout, layout);
         QFETCH(QString, caption);
         QFETCH(QStringList, useBot);
         QFETCH(bool, ctfEnabled);
@@ -67,7 +67,7 @@ private Q_SLOTS:
         f.UseVWep_Check.setChecked(true);
         QCOMPARE(f.BotCfg_List.items(), QStringList{QStringLiteral("oldBot")});
 
-        rig.makeGame(QStringLiteral("C:\\Quake2"), QStringLiteral("new"), spec);
+        rig.makeGame(QStringLiteral("C:\\Quake2"), QStringLiteral("new"), layout);
         rig.open(QStringLiteral("C:\\Quake2"));
 
         QCOMPARE(f.ExeFound_Label.caption(), caption);
@@ -93,7 +93,7 @@ private Q_SLOTS:
     void packsBackEnableAndKeepTips() {
         InstallRig rig;
         rig.makeGame(QStringLiteral("C:\\Bare"), QStringLiteral("bare"),
-                     GameFolderSpec{true, true, false, false});
+                     GameFolderLayout{true, true, false, false});
         rig.makeGame(QStringLiteral("C:\\Full"), QStringLiteral("full"));
         rig.open(QStringLiteral("C:\\Bare"));
         rig.open(QStringLiteral("C:\\Full"));
@@ -177,7 +177,7 @@ private Q_SLOTS:
     void savedUseBotMinusOneBecomesZero() {
         InstallRig rig;
         rig.makeGame(QStringLiteral("C:\\Plain"), QStringLiteral("p"),
-                     GameFolderSpec{true, false, false, false});
+                     GameFolderLayout{true, false, false, false});
         rig.makeGame(QStringLiteral("C:\\Quake2"), QStringLiteral("q"));
         rig.f.SavedUseBot = -1;
         rig.open(QStringLiteral("C:\\Plain"));
@@ -198,7 +198,7 @@ private Q_SLOTS:
         rig.makeGame(QStringLiteral("C:\\One"), QStringLiteral("one"));
         rig.makeGame(QStringLiteral("C:\\Two"), QStringLiteral("two"));
         rig.makeGame(QStringLiteral("C:\\NoGame"), QStringLiteral("none"),
-                     GameFolderSpec{false, true, true, true});
+                     GameFolderLayout{false, true, true, true});
         rig.open(QStringLiteral("C:\\One"));
         QCOMPARE(rig.f.CycleMaps_List.items(), QStringList{QStringLiteral("onemap")});
         QCOMPARE(rig.f.ChatCategory_List.items(), QStringList{QStringLiteral("oneChat")});

@@ -34,8 +34,8 @@ struct ComposeRig {
 
     // Makes `winDir` (with quake2.exe and the add-on) the game folder, with the add-on in use, then sets
     // deathmatch, random bots, a direct launch and the options of a first start.
-    explicit ComposeRig(const QString& winDir = QStringLiteral("C:\\Quake2"), GameFolderSpec spec = {}) {
-        makeGameFolder(drive(winDir), winDir, spec);
+    explicit ComposeRig(const QString& winDir = QStringLiteral("C:\\Quake2"), GameFolderLayout layout = {}) {
+        makeGameFolder(drive(winDir), winDir, layout);
         f.Dir1.setPath(winDir);
         f.ExeFound_Label.setCaption(QStringLiteral("Correct directory"));
         if (f.UseBot_List.count() == 0)

@@ -13,8 +13,8 @@ struct MapsRig : FormFixture {
 
     // Makes `winDir` the game folder through Dir1, as picking it does, with the caption of the folder check
     // and the add-on selected in UseBot_List when the folder has it.
-    void openGame(const QString& winDir = QStringLiteral("C:\\Quake2"), GameFolderSpec spec = {}) {
-        makeGameFolder(drive, winDir, spec);
+    void openGame(const QString& winDir = QStringLiteral("C:\\Quake2"), GameFolderLayout layout = {}) {
+        makeGameFolder(drive, winDir, layout);
         useFolder(winDir);
     }
 

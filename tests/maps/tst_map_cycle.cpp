@@ -210,7 +210,7 @@ void MapCycleTest::rotationFollowsTheGameFolder() {
 
 void MapCycleTest::failedWriteKeepsTheChangeAndSaysWhy() {
     MapsRig rig;
-    rig.openGame(QStringLiteral("C:\\Quake2"), GameFolderSpec{true, false, false, false});
+    rig.openGame(QStringLiteral("C:\\Quake2"), GameFolderLayout{true, false, false, false});
     Main_Form& form = rig.f();
     form.CycleShortNames_Option.setValue(true);
     Populate_Map_List(form);

@@ -36,15 +36,15 @@ void TempDrive::write(const QString& winPath, const QByteArray& bytes) const { w
 QByteArray TempDrive::read(const QString& winPath) const { return readHostFile(host(winPath)); }
 void TempDrive::mkdir(const QString& winPath) const { QDir().mkpath(host(winPath)); }
 
-void makeGameFolder(const TempDrive& drive, const QString& winDir, GameFolderSpec spec) {
+void makeGameFolder(const TempDrive& drive, const QString& winDir, GameFolderLayout layout) {
     drive.mkdir(winDir);
-    if (spec.exe)
+    if (layout.exe)
         drive.write(winDir + QStringLiteral("\\quake2.exe"), "MZ");
-    if (spec.addon) {
+    if (layout.addon) {
         drive.mkdir(winDir + QStringLiteral("\\eraser"));
-        if (spec.ctfPack)
+        if (layout.ctfPack)
             drive.write(winDir + QStringLiteral("\\eraser\\pak0.pak"), "PACK");
-        if (spec.vwepPack)
+        if (layout.vwepPack)
             drive.write(winDir + QStringLiteral("\\eraser\\pak2.pak"), "PACK");
     }
 }

@@ -29,14 +29,14 @@ struct TempDrive {
 
 // A game folder at C:\Quake2: quake2.exe, and with `addon` the eraser folder holding pak0.pak (capture
 // the flag) and pak2.pak (view weapons) when asked for.
-struct GameFolderSpec {
+struct GameFolderLayout {
     bool exe = true;
     bool addon = true;
     bool ctfPack = true;
     bool vwepPack = true;
 };
 void makeGameFolder(const TempDrive& drive, const QString& winDir = QStringLiteral("C:\\Quake2"),
-                    GameFolderSpec spec = {});
+                    GameFolderLayout layout = {});
 
 // Everything a headless Main_Form needs, over a TempDrive, with the game folder's drive and directory
 // current (nothing is run: tests call the procedures they exercise, or Form_Load).
