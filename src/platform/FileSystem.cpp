@@ -211,6 +211,14 @@ int readHostFile(const QString& hostPath, QByteArray& bytes) {
     return error;
 }
 
+// Whether the regular file `old` describes already holds exactly `bytes`.
+bool holdsBytes(const QString& hostPath, const struct stat& old, const QByteArray& bytes) {
+    if (!S_ISREG(old.st_mode) || old.st_size != bytes.size())
+        return false;
+    QByteArray current;
+    return readHostFile(hostPath, current) == 0 && current == bytes;
+}
+
 // Replaces the file with `bytes` through a temporary file in the same folder, so that a failure at any
 // step leaves the previous file whole. 0 or the errno of the failure.
 int replaceHostFile(const QString& hostPath, const QByteArray& bytes) {
@@ -223,6 +231,9 @@ int replaceHostFile(const QString& hostPath, const QByteArray& bytes) {
     const bool existed = ::stat(encodeName(target).constData(), &old) == 0;
     if (existed && S_ISDIR(old.st_mode))
         return EISDIR;
+    // The file already is what the write would make it: replacing it would cost two syncs for nothing.
+    if (existed && holdsBytes(target, old, bytes))
+        return 0;
 
     const QFileInfo targetInfo(target);
     QByteArray temp;

@@ -77,7 +77,8 @@ public:
     // start another line; a missing one loses nothing.
     Result<QStringList> readLines(const QString& winPath) const;
     // Writes each line followed by CR LF, in Windows-1252 (characters it cannot encode become "?"),
-    // into a temporary file beside the target that is then renamed over it.
+    // into a temporary file beside the target that is then renamed over it. A target that already holds
+    // exactly these bytes is left as it is.
     Status writeLines(const QString& winPath, const QStringList& lines) const;
     // The same atomic replacement for bytes written as they are.
     Status writeBytes(const QString& winPath, const QByteArray& bytes) const;

@@ -99,6 +99,8 @@ private Q_SLOTS:
     void unencodable_data();
     void unencodable();
     void writeLinesBytes();
+    void sameBytesLeaveFileAlone_data();
+    void sameBytesLeaveFileAlone();
     void failedWrite_data();
     void failedWrite();
     void failedWriteKeepsOldFile();
@@ -614,6 +616,38 @@ void FileSystemTest::writeLinesBytes() {
 
     // No temporary file is left beside the targets.
     QCOMPARE(hostNames(c.host(QStringLiteral("eraser"))), (QStringList{"bots.cfg", "empty.txt", "raw.bin"}));
+}
+
+void FileSystemTest::sameBytesLeaveFileAlone_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("same bytes") << QStringList{"cmd lag 1"} << false;
+    QTest::newRow("same size, other bytes") << QStringList{"cmd lag 2"} << true;
+    QTest::newRow("longer") << QStringList{"cmd lag 1", "join Red"} << true;
+    QTest::newRow("empty") << QStringList{} << true;
+}
+
+void FileSystemTest::sameBytesLeaveFileAlone() {
+    QFETCH(QStringList, lines);
+    QFETCH(bool, replaced);
+    TempDrive c;
+    c.write(QStringLiteral("eraser\\launcher.cfg"), "cmd lag 1\r\n");
+    const QByteArray host = QFile::encodeName(c.host(QStringLiteral("eraser\\launcher.cfg")));
+    const auto inode = [&] {
+        struct stat st;
+        return ::stat(host.constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t before = inode();
+    FileSystem fs({{u'C', c.root}});
+
+    QVERIFY(fs.writeLines(QStringLiteral("C:\\ERASER\\launcher.cfg"), lines));
+    QByteArray expected;
+    for (const QString& line : lines)
+        expected += line.toLatin1() + "\r\n";
+    QCOMPARE(c.read(QStringLiteral("eraser\\launcher.cfg")), expected);
+    // A replaced file is a new one; a file that already held the bytes is the one that was there.
+    QCOMPARE(inode() != before, replaced);
+    QCOMPARE(hostNames(c.host(QStringLiteral("eraser"))), QStringList{QStringLiteral("launcher.cfg")});
 }
 
 void FileSystemTest::failedWrite_data() {
