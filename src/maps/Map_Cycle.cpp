@@ -9,13 +9,14 @@
 namespace {
 
 // The map code of the entry selected in ExistingMaps_List; none when nothing is selected (an empty
-// catalogue). A full name no longer in the catalogue gives the empty code.
+// catalogue). A full name no longer in the catalogue gives the empty code. The list holds full names only
+// while the long form is chosen; with neither form chosen it shows codes, which must not be translated.
 std::optional<QString> selectedMapCode(Main_Form& form) {
     const int index = form.ExistingMaps_List.listIndex();
     if (index < 0)
         return std::nullopt;
     const QString text = form.ExistingMaps_List.item(index);
-    if (form.CycleShortNames_Option.value())
+    if (!form.CycleLongNames_Option.value())
         return text;
     return Map_Name_Translator(form, text);
 }

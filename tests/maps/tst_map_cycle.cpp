@@ -1,6 +1,7 @@
 #include "Map_Cycle.h"
 #include "Map_Lists.h"
 #include "MapsRig.h"
+#include "Persisted_Options.h"
 #include "SettingsStore.h"
 
 #include <QTest>
@@ -17,6 +18,7 @@ private Q_SLOTS:
     void add_data();
     void add();
     void longNameDeletedFromCatalogueAddsEmptyLine();
+    void withNoNameFormChosenTheCodesShownAreAdded();
     void addingWithNoCatalogueSelectionAddsNothing();
     void rotationFollowsTheGameFolder();
     void failedWriteKeepsTheChangeAndSaysWhy();
@@ -168,6 +170,22 @@ void MapCycleTest::longNameDeletedFromCatalogueAddsEmptyLine() {
     form.AddToEnd_Com.click();
     QCOMPARE(rig.drive.read(MapsTxt), QByteArray("base1\r\n\r\n"));
     QCOMPARE(form.CycleMaps_List.items(), (QStringList{"base1", ""}));
+}
+
+void MapCycleTest::withNoNameFormChosenTheCodesShownAreAdded() {
+    // A stored name form other than 0 and 1 selects neither option, and the catalogue list shows codes.
+    MapsRig rig;
+    rig.openGame();
+    rig.drive.write(MapsTxt, "base1\r\n");
+    Main_Form& form = rig.f();
+    Restore_CycleMapNames(form, QStringLiteral("2"));
+    QVERIFY(!form.CycleLongNames_Option.value() && !form.CycleShortNames_Option.value());
+    Populate_Map_List(form);
+    Populate_CycleMaps_List(form);
+    QCOMPARE(form.ExistingMaps_List.item(40), QStringLiteral("strike"));
+    form.ExistingMaps_List.click(40);
+    form.AddToEnd_Com.click();
+    QCOMPARE(rig.drive.read(MapsTxt), QByteArray("base1\r\nstrike\r\n"));
 }
 
 void MapCycleTest::addingWithNoCatalogueSelectionAddsNothing() {
