@@ -116,13 +116,16 @@ void GameStyleTest::styleShowsItsFrameAndMaps() {
     options[(style + 1) % 3]->click();
     form.Map_List.click(2);
     form.ViewCTF_Option.setValue(style != 2);
+    // Stored after the list in view was filled, so only the style change's refresh can show it.
+    rig.store.Save_Setting(Section_In_View(form), QStringLiteral("My Map"), QStringLiteral("mymap"));
 
     options[style]->click();
     for (int i = 0; i < 3; ++i)
         QCOMPARE(frames[i]->inFront(), i == style);
     QCOMPARE(form.Map_List.count(), maps);
     QCOMPARE(form.Map_List.listIndex(), 0);
-    QCOMPARE(form.CurMaps_List.count(), style == 2 ? 47 : 5); // the view in front, refreshed
+    QCOMPARE(form.CurMaps_List.count(), style == 2 ? 48 : 6); // the view in front, refreshed
+    QCOMPARE(form.CurMaps_List.items().last(), QStringLiteral("mymap     My Map"));
     QVERIFY(form.CommLine_Text.text().contains(teamplayPiece));
     QVERIFY(form.CommLine_Text.text().contains(QStringLiteral(" +map ") +
                                                QString::fromLatin1(style == 2 ? "q2ctf1" : "q2dm1")));
