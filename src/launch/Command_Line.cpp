@@ -42,10 +42,11 @@ std::optional<std::int32_t> wholeValue(const QString& text) {
     return static_cast<std::int32_t>(rounded);
 }
 
-// Decimal text of a number, without a fraction when it is whole ("6", "3", "0.5").
+// Decimal text of a number, without a fraction when it is whole ("6", "3", "0.5"); whole numbers are written
+// in digits however large they are.
 QString numberText(double value) {
-    if (value == std::trunc(value) && std::fabs(value) < 1e15)
-        return QString::number(static_cast<qint64>(value));
+    if (value == std::trunc(value))
+        return QString::number(value, 'f', QLocale::FloatingPointShortest);
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 

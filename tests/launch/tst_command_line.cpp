@@ -233,6 +233,8 @@ void CommandLineTest::numberRules_data() {
                              << " +set bot_allow_client_commands 0 +set bot_num 3 +dmflags";
     QTest::newRow("ctf 0.25 keeps its fraction") << ctf << "0.25"
                                                  << " +set bot_num 0.5 +dmflags";
+    QTest::newRow("ctf large whole number in digits") << ctf << "500000000000000"
+                                                      << " +set bot_num 1000000000000000 +dmflags";
     QTest::newRow("ctf empty: no piece") << ctf << ""
                                          << "";
     QTest::newRow("ctf not a number: no piece") << ctf << "two"
