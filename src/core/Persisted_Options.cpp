@@ -213,9 +213,12 @@ void Restore_FreeClients(Main_Form& form, const QString& text) {
 
 void Restore_BatchFileIndex(Main_Form& form, const QString& text) {
     const int index = toInt16(text, -1);
-    if (index > -1)
+    if (index > -1) {
         form.Batch_File.setListIndex(index); // beyond the end selects nothing
-    else if (form.Batch_File.count() > 0)
+        // With no file selected, no file's content may stay on show: a batch launch would go by it.
+        if (form.Batch_File.listIndex() == -1)
+            form.Batch_Text.setText(QString());
+    } else if (form.Batch_File.count() > 0)
         form.Batch_File.setListIndex(form.Batch_File.count() - 1);
 }
 

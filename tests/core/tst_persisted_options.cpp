@@ -26,8 +26,9 @@ QString enabledText(const Control& c) {
 // A game folder with three batch files beside it, the folder opened as the user would.
 void openGame(FormFixture& fx) {
     makeGameFolder(fx.drive);
-    for (const char* name : {"a.bat", "b.bat", "c.bat"})
-        fx.drive.write(QStringLiteral("C:\\Batch\\") + QLatin1String(name), "SET X=1\r\n");
+    for (const char* name : {"a", "b", "c"})
+        fx.drive.write(QStringLiteral("C:\\Batch\\%1.bat").arg(QLatin1String(name)),
+                       QByteArray("SET X=") + name + "\r\n");
     Main_Form& f = fx.f();
     f.Drive1.setDrive(QStringLiteral("c:"));
     f.Dir1.setPath(QStringLiteral("C:\\Quake2"));
@@ -200,21 +201,29 @@ void PersistedOptionsTest::restoreRules_data() {
         },
         mapNames, "LMap_Option none");
 
+    // The controls of the bots by name, then those of the bot numbers.
     const FormState spawn = [](Main_Form& f) {
-        return selected(f.Spawn_Group) + QStringLiteral(" list ") + enabledText(f.DMSpawn_List) +
-               QStringLiteral(" red ") + enabledText(f.RedTeam_List) + QStringLiteral(" number ") +
-               enabledText(f.DMBotNum_Combo) + QStringLiteral(" ctf number ") +
-               enabledText(f.CTFBotNum_Combo);
+        const auto states = [](std::initializer_list<const Control*> controls) {
+            QString text;
+            for (const Control* c : controls)
+                text += QLatin1Char(' ') + enabledText(*c);
+            return text;
+        };
+        return selected(f.Spawn_Group) + QStringLiteral(" names") +
+               states({&f.DMSpawn_List, &f.DMSpawn_Label, &f.RedTeam_Label, &f.BlueTeam_Label,
+                       &f.RedTeam_List, &f.BlueTeam_List}) +
+               QStringLiteral(" numbers") +
+               states({&f.DMBotNum_Label, &f.DMBotNum_Combo, &f.CTFBotNum_Label, &f.CTFBotNum_Combo});
     };
     rule(
         "spawn Random", [](Main_Form& f) { Restore_Spawn(f, "Random"); }, spawn,
-        "SpawnRandom_Option list off red off number on ctf number on");
+        "SpawnRandom_Option names off off off off off off numbers on on on on");
     rule(
         "spawn Specific", [](Main_Form& f) { Restore_Spawn(f, "Specific"); }, spawn,
-        "SpawnSpecific_Option list on red on number off ctf number off");
+        "SpawnSpecific_Option names on on on on on on numbers off off off off");
     rule(
         "spawn random in lower case", [](Main_Form& f) { Restore_Spawn(f, "random"); }, spawn,
-        "none list on red on number on ctf number on");
+        "none names on on on on on on numbers on on on on");
 
     const FormState launch = [](Main_Form& f) {
         return selected(f.LaunchType_Group) + QLatin1Char(' ') + enabledText(f.Batch_Drive) +
@@ -307,16 +316,23 @@ void PersistedOptionsTest::restoreRules_data() {
     rule(
         "use bot text", [](Main_Form& f) { Restore_UseBot(f, "x"); }, useBot, "0");
 
-    const FormState batchFile = [](Main_Form& f) { return QString::number(f.Batch_File.listIndex()); };
-    rule(
-        "batch file 1", [](Main_Form& f) { Restore_BatchFileIndex(f, "1"); }, batchFile, "1");
-    rule(
-        "batch file -1: the last", [](Main_Form& f) { Restore_BatchFileIndex(f, "-1"); }, batchFile, "2");
-    rule(
-        "batch file beyond the end: none", [](Main_Form& f) { Restore_BatchFileIndex(f, "3"); }, batchFile,
-        "-1");
-    rule(
-        "batch file text: the last", [](Main_Form& f) { Restore_BatchFileIndex(f, "x"); }, batchFile, "2");
+    // The batch directory, once entered, has selected and shown its last file before this rule runs.
+    const FormState batchFile = [](Main_Form& f) {
+        return QString::number(f.Batch_File.listIndex()) + QLatin1Char(' ') + f.Batch_Text.text();
+    };
+    const auto batchRow = [&](const char* name, const char* text, const char* expected) {
+        rule(
+            name,
+            [=](Main_Form& f) {
+                f.Batch_File.setListIndex(f.Batch_File.count() - 1);
+                Restore_BatchFileIndex(f, QString::fromLatin1(text));
+            },
+            batchFile, expected);
+    };
+    batchRow("batch file 1", "1", "1 SET X=b\r\n");
+    batchRow("batch file -1: the last", "-1", "2 SET X=c\r\n");
+    batchRow("batch file beyond the end: none, nothing shown", "3", "-1 ");
+    batchRow("batch file text: the last", "x", "2 SET X=c\r\n");
 }
 
 void PersistedOptionsTest::restoreRules() {
