@@ -49,10 +49,11 @@ void Batch_Dir_Change(Main_Form& form) {
         form.Batch_File.setListIndex(form.Batch_File.count() - 1);
         form.Launch_Com.setEnabled(true);
     }
+    const QString before = form.CommLine_Text.text();
     Compose_Command_Line(form);
-    // The composition sets the button from the command line; without a batch file it stays disabled until
-    // the command line changes again.
-    if (none)
+    // The composition sets the button from the command line even when the line stays the same; without a
+    // batch file it stays disabled until the command line changes.
+    if (none && form.CommLine_Text.text() == before)
         form.Launch_Com.setEnabled(false);
 }
 

@@ -67,6 +67,20 @@ private Q_SLOTS:
         QVERIFY(rig.dialogs.messages().isEmpty());
     }
 
+    // The composition that ends the change replaces a line typed by hand: that change of the text enables
+    // the button again at once.
+    void folderWithoutBatchFilesAfterATypedLine() {
+        BatchRig rig;
+        rig.f.ExeLaunch_Option.click();
+        const QString composed = rig.f.CommLine_Text.text();
+        rig.f.CommLine_Text.type(QStringLiteral("typed"));
+
+        rig.f.Batch_Dir.setPath(QStringLiteral("C:\\NoBatch"));
+        QVERIFY(rig.f.Batch_Text.text().isEmpty());
+        QCOMPARE(rig.f.CommLine_Text.text(), composed);
+        QVERIFY(rig.f.Launch_Com.enabled());
+    }
+
     // An empty batch file shows nothing, so a batch launch starts nothing.
     void emptyBatchFileStartsNothing() {
         BatchRig rig;
