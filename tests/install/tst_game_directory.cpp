@@ -103,6 +103,24 @@ private Q_SLOTS:
         QCOMPARE(rig.f.UseVWep_Check.toolTip(), VWepTip);
     }
 
+    // Without the add-on nothing decides about the packs: disabled controls stay disabled.
+    void noAddonKeepsTheEnabledState() {
+        InstallRig rig;
+        rig.makeGame(QStringLiteral("C:\\Bare"), QStringLiteral("bare"),
+                     GameFolderLayout{true, true, false, false});
+        rig.makeGame(QStringLiteral("C:\\Plain"), QStringLiteral("plain"),
+                     GameFolderLayout{true, false, false, false});
+        rig.makeGame(QStringLiteral("C:\\NoGame"), QStringLiteral("none"),
+                     GameFolderLayout{false, true, true, true});
+        rig.open(QStringLiteral("C:\\Bare"));
+        for (const QString& dir : {QStringLiteral("C:\\Plain"), QStringLiteral("C:\\NoGame")}) {
+            rig.open(dir);
+            QCOMPARE(rig.f.UseBot_List.count(), 0);
+            QVERIFY(!rig.f.CTF_Option.enabled());
+            QVERIFY(!rig.f.UseVWep_Check.enabled());
+        }
+    }
+
     void unavailableDriveSaysSoOnceAndKeepsTheFolder() {
         InstallRig rig;
         rig.makeGame(QStringLiteral("C:\\Quake2"), QStringLiteral("q"));
