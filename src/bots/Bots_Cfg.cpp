@@ -106,8 +106,8 @@ QString listed(const QStringList& entries) {
     return shown.join(QStringLiteral("\r\n"));
 }
 
-void reportUnreadLines(Main_Form& form, const QString& path, const QStringList& entries, bool dropped,
-                       bool teams) {
+void reportUnread(Main_Form& form, const QString& path, const QStringList& entries, bool dropped,
+                  bool teams) {
     QString text =
         QStringLiteral("These lines of %1 could not be read:\r\n\r\n%2\r\n").arg(path, listed(entries));
     if (dropped)
@@ -202,7 +202,7 @@ std::optional<QString> Team_Name(const QString& line) {
     return line.mid(first + 1, second - first - 1);
 }
 
-Status Get_Eraser_Bots(Main_Form& form) {
+Status Get_Eraser_Bots(Main_Form& form, bool reportUnreadLines) {
     emptyLists(form);
     form.Model_Combo.clear();
     Search_For_Models(form);
@@ -276,8 +276,8 @@ Status Get_Eraser_Bots(Main_Form& form) {
     form.JoinTeam_List.addItems(form.TeamNames);
     form.AddTeams_List.addItems(form.TeamNames);
     form.RosterDir = form.Dir1.path();
-    if (!unread.isEmpty())
-        reportUnreadLines(form, path, unread, !form.UnreadBotLines.isEmpty(), teamsUnread);
+    if (reportUnreadLines && !unread.isEmpty())
+        reportUnread(form, path, unread, !form.UnreadBotLines.isEmpty(), teamsUnread);
     return Status::success();
 }
 

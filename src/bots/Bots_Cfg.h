@@ -28,9 +28,11 @@ bool Is_Comment_Or_Blank(const QString& line);
 // Loads bots.cfg into BotRoster (with exactly one spare entry at its end), TeamNames, TeamLines and the six
 // name lists, and lists the player models again. A folder without bots.cfg gives an empty roster with its
 // spare entry. Lines that cannot be read are reported to the user once, here, and kept in UnreadBotLines
-// when a save would drop them. Sets RosterDir to the game directory once the roster belongs to it; a
-// bots.cfg that cannot be read at all is reported and leaves no roster loaded (RosterDir empty).
-Status Get_Eraser_Bots(Main_Form& form);
+// when a save would drop them; a reload of the file just written passes `reportUnreadLines` false, since
+// the unreadable team lines it still holds were reported when the roster was loaded. Sets RosterDir to the
+// game directory once the roster belongs to it; a bots.cfg that cannot be read at all is reported and
+// leaves no roster loaded (RosterDir empty).
+Status Get_Eraser_Bots(Main_Form& form, bool reportUnreadLines = true);
 
 // Writes bots.cfg from the roster entries 0 to last + UpperBoundAddition (0 or -1), the team lines as read,
 // and the view-weapon section. The file is replaced atomically; the outcome goes to form.reportWrite and

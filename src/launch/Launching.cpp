@@ -147,7 +147,8 @@ void Launch_Com_Click(Main_Form& form) {
         launchError(form, QStringLiteral("Cannot start the game: %1 was not found.").arg(script));
         return;
     }
-    start(form, runner(form).script(script), WindowStyle::Normal);
+    // By its name, in the game folder: a full path such as C:\Q&A\skarnhld.bat would be cut at the "&".
+    start(form, runner(form).script(ScriptName), WindowStyle::Normal);
 }
 
 void CommLine_Text_Change(Main_Form& form) {

@@ -70,9 +70,9 @@ HostCommand WindowsRunner::direct(const QString& windowsProgram, const QString& 
     return {program, arguments};
 }
 
-HostCommand WindowsRunner::script(const QString& scriptPath) const {
+HostCommand WindowsRunner::script(const QString& scriptName) const {
     return {program, QStringList(leadingArguments) << QStringLiteral("cmd") << QStringLiteral("/c")
-                                                   << QStringLiteral("call") << scriptPath};
+                                                   << QStringLiteral("call") << scriptName};
 }
 
 QStringList Game_Arguments(const QString& argumentText) {

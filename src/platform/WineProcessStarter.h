@@ -38,9 +38,10 @@ struct WindowsRunner {
     // the runner joins the same words again with single blanks.
     HostCommand direct(const QString& program, const QString& argumentText, WindowStyle style) const;
 
-    // Runs a batch script (a Windows path) through the runner's cmd. "call" keeps a path holding "&" whole:
-    // cmd would strip the quotes of a path given right after "/c" and split the line there.
-    HostCommand script(const QString& scriptPath) const;
+    // Runs a batch script through the runner's cmd; start it in the script's folder and give its file name.
+    // A full path is not safe: the runner quotes it only when it holds a blank, and cmd reads an unquoted
+    // "&", "^" or "(" as syntax ("C:\Q&A\skarnhld.bat" runs nothing).
+    HostCommand script(const QString& scriptName) const;
 };
 
 // The words of a command line as the game reads them: split at blanks and control characters, runs of them

@@ -95,8 +95,15 @@ private Q_SLOTS:
             QProcess::execute(QStringLiteral("wineserver"), {QStringLiteral("-k")});
     }
 
+    // A path holding a blank is quoted on its way to cmd; one without is not, so cmd would read its "&" and
+    // "(" as syntax.
+    void launches_data() {
+        QTest::addColumn<QString>("game");
+        QTest::newRow("blank and &") << QStringLiteral("D:\\Games & Co\\Quake2");
+        QTest::newRow("& and ( without a blank") << QStringLiteral("D:\\Q&A(2)\\Quake2");
+    }
     void launches() {
-        const QString game = QStringLiteral("D:\\Games & Co\\Quake2");
+        QFETCH(QString, game);
         LaunchRig rig(game,
                       "echo off\r\nSET BLASTER=A220 I5 D1\r\nset path=x\r\nSET SKARNHOLD_PEER=one two\r\n");
         // Wine's drive D: is the rig's drive D:.
@@ -111,7 +118,7 @@ private Q_SLOTS:
         rig.showMaps({QStringLiteral("a%b^c|d<e>f")}, 0);
         rig.compose();
         const QString composed = rig.line();
-        QVERIFY(composed.startsWith(QStringLiteral("quake2.exe +set basedir D:\\Games & Co\\Quake2 ")));
+        QVERIFY(composed.startsWith(QStringLiteral("quake2.exe +set basedir ") + game + QLatin1Char(' ')));
         QVERIFY(composed.contains(QStringLiteral(" +map a%b^c|d<e>f ")));
 
         rig.f.Launch_Com.click();
@@ -134,8 +141,7 @@ private Q_SLOTS:
         QVERIFY2(!started.commandLine.isEmpty(), "the stand-in did not run");
         QCOMPARE(Game_Arguments(afterProgram(started.commandLine)),
                  Game_Arguments(direct.mid(game.size() + QStringLiteral("\\quake2.exe ").size())));
-        QVERIFY2(started.workingFolder.endsWith(QStringLiteral("\\Games & Co\\Quake2")),
-                 qPrintable(started.workingFolder));
+        QVERIFY2(started.workingFolder.endsWith(game.mid(2)), qPrintable(started.workingFolder));
     }
 };
 

@@ -186,9 +186,10 @@ private Q_SLOTS:
                      "Cannot start the game: no skarnhld.bat was written for the current command line."));
     }
 
-    // Typed text is not in the script: a batch launch runs the line of the last composition.
+    // Typed text is not in the script: a batch launch runs the line of the last composition. The script is
+    // named without its folder, where it is started: cmd would cut the path C:\Q&A\skarnhld.bat at the "&".
     void batchLaunchRunsTheScript() {
-        LaunchRig rig(QStringLiteral("C:\\Games & Co\\Quake2"));
+        LaunchRig rig(QStringLiteral("C:\\Q&A\\Quake2"));
         const QByteArray composed = rig.script();
         rig.f.CommLine_Text.type(QStringLiteral("quake2.exe +map typed"));
         QCOMPARE(rig.script(), composed);
@@ -197,10 +198,10 @@ private Q_SLOTS:
         QCOMPARE(rig.starter.starts.size(), 1);
         const Start start = rig.starter.starts.first();
         QCOMPARE(start.program, QStringLiteral("wine"));
-        QCOMPARE(start.arguments,
-                 (QStringList{QStringLiteral("cmd"), QStringLiteral("/c"), QStringLiteral("call"),
-                              QStringLiteral("C:\\Games & Co\\Quake2\\skarnhld.bat")}));
+        QCOMPARE(start.arguments, (QStringList{QStringLiteral("cmd"), QStringLiteral("/c"),
+                                               QStringLiteral("call"), QStringLiteral("skarnhld.bat")}));
         QCOMPARE(start.workingDirectory, rig.gameHost());
+        QVERIFY(QFile::exists(start.workingDirectory + QStringLiteral("/skarnhld.bat")));
         QCOMPARE(start.style, WindowStyle::Normal);
         QVERIFY(rig.dialogs.messages().isEmpty());
     }
