@@ -225,7 +225,7 @@ void AddNewBot_Com_Click(Main_Form& form) {
         reportSaveFailure(form, saved);
         return;
     }
-    Get_Eraser_Bots(form);
+    Get_Eraser_Bots(form, false);
     form.BotCfg_List.setListIndex(form.BotCfg_List.count() - 1);
     // The reload cleared every tick in the spawn and team lists; launcher.cfg must follow.
     Command_Line_Builder(form, form.UseBot_List.listIndex());
@@ -249,7 +249,7 @@ void DeleteBot_Com_Click(Main_Form& form) {
         reportSaveFailure(form, saved);
         return;
     }
-    Get_Eraser_Bots(form);
+    Get_Eraser_Bots(form, false);
     form.BotCfg_List.setListIndex(a - 1);
     Command_Line_Builder(form, form.UseBot_List.listIndex());
 }

@@ -102,6 +102,8 @@ private Q_SLOTS:
     void firstBotOfAFolderWithoutBotsCfg();
     void saveThatDropsUnreadLinesAsksFirst_data();
     void saveThatDropsUnreadLinesAsksFirst();
+    void keptTeamLinesAreNotReportedAgain_data();
+    void keptTeamLinesAreNotReportedAgain();
 };
 
 void RosterEditorTest::settingBoxesHoldTheirFixedEntries() {
@@ -619,6 +621,40 @@ void RosterEditorTest::saveThatDropsUnreadLinesAsksFirst() {
     rig.dialogs.clear();
     form.SaveCfg_Com.click();
     QCOMPARE(rig.dialogs.questions().size(), 0);
+}
+
+void RosterEditorTest::keptTeamLinesAreNotReportedAgain_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QByteArray>("bots");
+    QTest::newRow("add") << "Add New Bot" << QStringList{"New Bot Added"} << Grunt + Vixen + Rookie;
+    QTest::newRow("delete") << "Delete Bot" << QStringList{} << Vixen;
+}
+
+void RosterEditorTest::keptTeamLinesAreNotReportedAgain() {
+    QFETCH(QString, button);
+    QFETCH(QStringList, titles);
+    QFETCH(QByteArray, bots);
+    EditorRig rig;
+    const QByteArray teams = "[teams]\r\nNameless team\r\n\"Alpha\"\r\n";
+    rig.writeCfg("[bots]\r\n" + Grunt + Vixen + teams);
+    rig.load();
+    QCOMPARE(rig.dialogs.messages().size(), 1); // told at the load
+    rig.dialogs.clear();
+    rig.dialogs.inputs = {QStringLiteral("Rookie")};
+    rig.dialogs.answers = {true};
+    rig.press(button);
+    // The line was reported when the roster was loaded and stays in the file; the reload after the
+    // change does not tell again.
+    QStringList shown;
+    for (const auto& message : rig.dialogs.messages())
+        shown.append(message.title);
+    QCOMPARE(shown, titles);
+    QCOMPARE(rig.cfg(),
+             "[bots]\r\n" + bots + teams + "[view weapons]\r\n\"male\"\r\n\"female\"\r\n\"cyborg\"\r\n");
+    // Opening the folder again tells again.
+    rig.load();
+    QCOMPARE(rig.dialogs.messages().last().title, QStringLiteral("Unreadable Bot Lines"));
 }
 
 QTEST_GUILESS_MAIN(RosterEditorTest)
