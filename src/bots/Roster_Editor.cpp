@@ -3,6 +3,7 @@
 #include "Bots_Cfg.h"
 #include "Command_Line.h"
 #include "Dialogs.h"
+#include "FileSystem.h"
 #include "Main_Form.h"
 #include "Player_Models.h"
 
@@ -73,6 +74,11 @@ bool holdsBlank(const QString& text) {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
+// bots.cfg is Windows-1252 text; any other character would be written as "?".
+bool fitsFile(const QString& text) {
+    return FileSystem::decode(FileSystem::encode(text)) == text;
+}
+
 // Why a new bot may not have this name, or "" when it may.
 QString nameProblem(const Main_Form& form, const QString& name) {
     const QString refused = QStringLiteral(" The bot was not added.");
@@ -86,6 +92,9 @@ QString nameProblem(const Main_Form& form, const QString& name) {
         return QStringLiteral(
                    "The name %1 holds a double quote, a backslash or \"[\", which bot names cannot hold.")
                    .arg(name) +
+               refused;
+    if (!fitsFile(name))
+        return QStringLiteral("The name \"%1\" holds a character that bots.cfg cannot store.").arg(name) +
                refused;
     for (const QString& existing : form.BotCfg_List.items())
         if (QString::compare(existing, name, Qt::CaseInsensitive) == 0)
@@ -117,6 +126,11 @@ QString readSettings(const Main_Form& form, BotRecord& bot) {
         return QStringLiteral("The Bot Model cannot hold a space, a double quote or a slash.") + refused;
     if (holdsBlank(skin) || skin.contains(QLatin1Char('"')))
         return QStringLiteral("The Bot Skin cannot hold a space or a double quote.") + refused;
+    for (const auto& [text, field] : {std::pair{model, "Bot Model"}, std::pair{skin, "Bot Skin"}})
+        if (!fitsFile(text))
+            return QStringLiteral("The %1 holds a character that bots.cfg cannot store.")
+                       .arg(QLatin1String(field)) +
+                   refused;
     struct Digit {
         const ComboBox& box;
         const char* field;

@@ -182,6 +182,13 @@ void RosterEditorTest::refusedNames_data() {
     QTest::newRow("double quote") << "Bo\"b" << forbidden.arg("Bo\"b");
     QTest::newRow("backslash") << "Bo\\b" << forbidden.arg("Bo\\b");
     QTest::newRow("bracket") << "[Bob]" << forbidden.arg("[Bob]");
+    // bots.cfg is Windows-1252 text: the name would be written as "?mega".
+    QTest::newRow("character outside the file's character set")
+        << QStringLiteral("\u03A9mega")
+        << QStringLiteral("The name \"\u03A9mega\" holds a character that bots.cfg cannot store. The bot was "
+                          "not added.");
+    QTest::newRow("accented letter of the character set is no reason")
+        << QStringLiteral("Zo\u00EB") << QString();
     QTest::newRow("same name")
         << "Vixen"
         << "There is already a bot named \"Vixen\" (names do not depend on letter case). The "
@@ -199,6 +206,12 @@ void RosterEditorTest::refusedNames() {
     rig.f().AddNewBot_Com.click();
     const auto messages = rig.dialogs.messages();
     QCOMPARE(messages.size(), 1);
+    if (message.isEmpty()) {
+        QCOMPARE(messages[0].title, QStringLiteral("New Bot Added"));
+        QCOMPARE(rig.f().BotCfg_List.item(4), name);
+        QVERIFY(rig.cfg().contains(FileSystem::encode(QLatin1Char('"') + name + QLatin1Char('"'))));
+        return;
+    }
     QCOMPARE(messages[0].text, message);
     QCOMPARE(messages[0].title, QStringLiteral("Add New Bot"));
     QCOMPARE(messages[0].icon, MessageIcon::Warning);
@@ -392,6 +405,12 @@ void RosterEditorTest::refusedSettings_data() {
                                        << "red blue" << skin;
     QTest::newRow("skin with a quote") << "skin"
                                        << "r\"d" << skin;
+    const QString charset =
+        QStringLiteral("The %1 holds a character that bots.cfg cannot store. The settings were not saved.");
+    QTest::newRow("model outside the character set")
+        << "model" << QStringLiteral("\u0434ruid") << charset.arg("Bot Model");
+    QTest::newRow("skin outside the character set")
+        << "skin" << QStringLiteral("r\u00EBd\u2603") << charset.arg("Bot Skin");
 }
 
 void RosterEditorTest::refusedSettings() {
