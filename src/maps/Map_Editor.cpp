@@ -23,16 +23,25 @@ void emptyBoxes(Main_Form& form) {
     form.MapCode_Text.setText(QString());
 }
 
-// The entry (full name, code) stored at the selected position of the list in view; none while nothing is
-// selected, which every refresh leaves, or when the list no longer matches the section.
+// The entry (full name, code) of the selected line of the list in view; none while nothing is selected,
+// which every refresh leaves, or when the entry is no longer stored. It is the pair at the line's position
+// while the section is as listed; another copy of the program or a script may have changed the store since,
+// and then the pair that the line shows is sought, so an edit or a deletion never takes another entry.
 std::optional<QPair<QString, QString>> selectedEntry(const Main_Form& form) {
     const int index = form.CurMaps_List.listIndex();
     if (index < 0)
         return std::nullopt;
+    const QString line = form.CurMaps_List.item(index);
+    const auto shows = [&line](const QPair<QString, QString>& pair) {
+        return line == pair.second + QLatin1String("     ") + pair.first;
+    };
     const SettingPairs pairs = form.store.Read_Section(Section_In_View(form));
-    if (index >= pairs.size())
-        return std::nullopt;
-    return pairs[index];
+    if (index < pairs.size() && shows(pairs[index]))
+        return pairs[index];
+    for (const auto& pair : pairs)
+        if (shows(pair))
+            return pair;
+    return std::nullopt;
 }
 
 // Enter in either box saves, like "Save Map"; in adding mode the focus goes back to the map-code box.

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void editAndDeleteWithNothingSelectedDoNothing();
     void deleteAsksAndRemovesTheSelectedEntry_data();
     void deleteAsksAndRemovesTheSelectedEntry();
+    void editAndDeleteTakeTheEntryShownAfterAnotherWriter();
 };
 
 using Script = std::function<void(MapsRig&)>;
@@ -302,6 +303,27 @@ void MapEditorTest::deleteAsksAndRemovesTheSelectedEntry() {
              yes ? QString() : QStringLiteral("q2ctf4"));
     QCOMPARE(rig.store.Read_Setting(MapsSection, QStringLiteral("Outlands")), QStringLiteral("strike"));
     QCOMPARE(form.CurMaps_List.count(), yes ? 4 : 5);
+}
+
+void MapEditorTest::editAndDeleteTakeTheEntryShownAfterAnotherWriter() {
+    MapsRig rig;
+    Main_Form& form = rig.f();
+    CurrentMaps_Refresh(form);
+    // Another copy of the program, or a script through the store commands, deletes an entry listed before
+    // the one the user picks: the positions in the store no longer match the list shown.
+    rig.store.Delete_Key(MapsSection, QStringLiteral("The Edge"));
+    pick(rig, QStringLiteral("The Pits"));
+
+    form.Edit_Com.click();
+    QCOMPARE(form.FullName_Text.text(), QStringLiteral("The Pits"));
+    QCOMPARE(form.MapCode_Text.text(), QStringLiteral("q2dm5"));
+    form.Cancel_Com.click();
+
+    rig.dialogs.answers = {true};
+    form.Delete_Com.click();
+    QCOMPARE(rig.store.Read_Setting(MapsSection, QStringLiteral("The Pits")), QString());
+    QCOMPARE(rig.store.Read_Setting(MapsSection, QStringLiteral("Lava Tomb")), QStringLiteral("q2dm6"));
+    QCOMPARE(form.CurMaps_List.count(), 45);
 }
 
 QTEST_GUILESS_MAIN(MapEditorTest)
