@@ -21,6 +21,10 @@ constexpr const char* schemaSql = "CREATE TABLE IF NOT EXISTS settings ("
                                   " key TEXT NOT NULL,"
                                   " value TEXT NOT NULL,"
                                   " UNIQUE (application, section, key))";
+// A section lists in rowid order; this index holds each section's rows in that order (an index ends in the
+// rowid), so a listing of the 5,000 maps of a catalogue needs no sort.
+constexpr const char* sectionIndexSql =
+    "CREATE INDEX IF NOT EXISTS settings_section ON settings (application, section)";
 
 QString sqliteError(sqlite3* db) {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
@@ -67,7 +71,8 @@ QString configure(sqlite3* db) {
     sqlite3_busy_timeout(db, busyTimeoutMs);
     // WAL lets a reader and a writer work at once; NORMAL still keeps every committed write through a
     // crash of the process (only a power loss can take back the last commits).
-    for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", schemaSql}) {
+    for (const char* sql :
+         {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", schemaSql, sectionIndexSql}) {
         if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
             return sqliteError(db);
     }
