@@ -3,7 +3,6 @@
 #include "Command_Line.h"
 #include "Dialogs.h"
 #include "Main_Form.h"
-#include "Map_Catalogue.h"
 #include "Map_Lists.h"
 #include "SettingsStore.h"
 
@@ -49,11 +48,6 @@ void enableLimits(Main_Form& form, bool enabled) {
                enabled);
 }
 
-void refreshMaps(Main_Form& form) {
-    CurrentMaps_Refresh(form);
-    Populate_Map_List(form);
-}
-
 void spawnControls(Main_Form& form, bool random) {
     setEnabled({&form.DMBotNum_Label, &form.DMBotNum_Combo, &form.CTFBotNum_Label, &form.CTFBotNum_Combo},
                random);
@@ -84,7 +78,7 @@ void DM_Option_Click(Main_Form& form) {
     enableLimits(form, true);
     form.Deathmatch_Frame.bringToFront();
     setEnabled({&form.SpawnRandom_Option, &form.SpawnSpecific_Option}, true);
-    refreshMaps(form);
+    Refresh_Map_Lists(form);
 }
 
 void TP_Option_Click(Main_Form& form) {
@@ -95,7 +89,7 @@ void TP_Option_Click(Main_Form& form) {
     // Teamplay always names its bots.
     form.SpawnSpecific_Option.setValue(true);
     setEnabled({&form.SpawnRandom_Option, &form.SpawnSpecific_Option}, false);
-    refreshMaps(form);
+    Refresh_Map_Lists(form);
 }
 
 void CTF_Option_Click(Main_Form& form) {
@@ -105,7 +99,7 @@ void CTF_Option_Click(Main_Form& form) {
     enableLimits(form, false);
     form.CTF_Frame.bringToFront();
     setEnabled({&form.SpawnRandom_Option, &form.SpawnSpecific_Option}, true);
-    refreshMaps(form);
+    Refresh_Map_Lists(form);
 }
 
 void SpawnRandom_Option_Click(Main_Form& form) {

@@ -94,7 +94,10 @@ Status Add_Preset_Maps(Main_Form& form) {
 }
 
 void CurrentMaps_Refresh(Main_Form& form) {
-    const SettingPairs pairs = form.store.Read_Section(Section_In_View(form));
+    Show_Catalogue(form, form.store.Read_Section(Section_In_View(form)));
+}
+
+void Show_Catalogue(Main_Form& form, const SettingPairs& pairs) {
     QStringList lines;
     lines.reserve(pairs.size());
     for (const auto& [fullName, code] : pairs)

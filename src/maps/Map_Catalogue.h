@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Result.h"
+#include "SettingsStore.h"
 
 #include <QString>
 
@@ -19,6 +20,8 @@ Status Add_Preset_Maps(Main_Form& form);
 
 // Refills CurMaps_List from the section in view: code, five blanks, full name; nothing selected.
 void CurrentMaps_Refresh(Main_Form& form);
+// The same from the pairs of the section in view, read by the caller.
+void Show_Catalogue(Main_Form& form, const SettingPairs& pairs);
 
 // After a Yes: both catalogues go back to exactly the presets.
 void ResetMaps_Com_Click(Main_Form& form);

@@ -15,15 +15,9 @@ QStringList names(const SettingPairs& pairs, bool fullNames) {
     return out;
 }
 
-} // namespace
-
-void Populate_Map_List(Main_Form& form) {
+void fillMapLists(Main_Form& form, const SettingPairs& maps, const SettingPairs& ctfMaps) {
     form.Map_List.clear();
     form.ExistingMaps_List.clear();
-
-    // Each section is read once and serves both lists.
-    const SettingPairs maps = form.store.Read_Section(MapsSection);
-    const SettingPairs ctfMaps = form.store.Read_Section(CTFMapsSection);
 
     form.Map_List.addItems(names(form.CTF_Option.value() ? ctfMaps : maps, form.LMap_Option.value()));
     const bool cycleLong = form.CycleLongNames_Option.value();
@@ -35,4 +29,18 @@ void Populate_Map_List(Main_Form& form) {
     form.ExistingMaps_List.setListIndex(form.ExistingMaps_List.count() > 0 ? 0 : -1);
     if (form.Map_List.listIndex() < 0)
         Command_Line_Builder(form, form.UseBot_List.listIndex());
+}
+
+} // namespace
+
+void Populate_Map_List(Main_Form& form) {
+    // Each section is read once and serves both lists.
+    fillMapLists(form, form.store.Read_Section(MapsSection), form.store.Read_Section(CTFMapsSection));
+}
+
+void Refresh_Map_Lists(Main_Form& form) {
+    const SettingPairs maps = form.store.Read_Section(MapsSection);
+    const SettingPairs ctfMaps = form.store.Read_Section(CTFMapsSection);
+    Show_Catalogue(form, Section_In_View(form) == MapsSection ? maps : ctfMaps);
+    fillMapLists(form, maps, ctfMaps);
 }

@@ -161,8 +161,7 @@ void Form_Load(Main_Form& form) {
     Populate_FreeClients_Combo(form);
     Restore_FreeClients(form, saved.FreeClients);
 
-    Populate_Map_List(form);
-    CurrentMaps_Refresh(form);
+    Refresh_Map_Lists(form);
     Populate_CycleMaps_List(form);
     Restore_Flags(form);
     // The directory change has listed the models already; a refill starts from an empty box.
