@@ -226,6 +226,12 @@ struct Main_Form {
     bool BatchScriptCurrent = false;
     // Why the last composition left no current skarnhld.bat, for the Launch button to say.
     QString BatchScriptError;
+    // While start-up restores the controls one by one, the handlers it sets off would compose the command
+    // line, refill the map lists and read the game folder's models, rotation and phrases again and again.
+    // Start-up holds these back and does each once, at the step that does it anyway.
+    bool Compositions_Held = false;
+    bool Map_Fills_Held = false;
+    bool Folder_Reads_Held = false;
 
     // The control that has the focus (a view moves its own focus to match); setFocus runs GotFocus.
     Control* focused = nullptr;

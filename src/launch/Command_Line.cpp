@@ -106,6 +106,8 @@ QString gameFilePath(const QString& gameDir, const QString& relativePath) {
 }
 
 Status Command_Line_Builder(Main_Form& form, int useBotIndex) {
+    if (form.Compositions_Held)
+        return Status::success();
     if (useBotIndex == -1)
         showCommandLine(form, QString());
     else if (useBotIndex == 0)

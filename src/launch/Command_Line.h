@@ -8,7 +8,8 @@ struct Main_Form;
 
 // The one entry point of recomposition. `useBotIndex` is the current index of UseBot_List: -1 empties the
 // command line box and touches no file, 0 composes for the Eraser Bot add-on, anything else does nothing.
-// Returns the outcome of the file writes of the composition.
+// Returns the outcome of the file writes of the composition. Does nothing while start-up holds compositions
+// back (Main_Form::Compositions_Held).
 Status Command_Line_Builder(Main_Form& form, int useBotIndex);
 
 // Recomposes for the add-on in use: Command_Line_Builder with the current index of UseBot_List.

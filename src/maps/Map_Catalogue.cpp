@@ -94,6 +94,8 @@ Status Add_Preset_Maps(Main_Form& form) {
 }
 
 void CurrentMaps_Refresh(Main_Form& form) {
+    if (form.Map_Fills_Held)
+        return;
     Show_Catalogue(form, form.store.Read_Section(Section_In_View(form)));
 }
 

@@ -18,7 +18,8 @@ QString Section_In_View(const Main_Form& form);
 // Returns the first failure of the store, having tried every row.
 Status Add_Preset_Maps(Main_Form& form);
 
-// Refills CurMaps_List from the section in view: code, five blanks, full name; nothing selected.
+// Refills CurMaps_List from the section in view: code, five blanks, full name; nothing selected. Does
+// nothing while start-up holds the map fills back (Main_Form::Map_Fills_Held).
 void CurrentMaps_Refresh(Main_Form& form);
 // The same from the pairs of the section in view, read by the caller.
 void Show_Catalogue(Main_Form& form, const SettingPairs& pairs);

@@ -34,11 +34,15 @@ void fillMapLists(Main_Form& form, const SettingPairs& maps, const SettingPairs&
 } // namespace
 
 void Populate_Map_List(Main_Form& form) {
+    if (form.Map_Fills_Held)
+        return;
     // Each section is read once and serves both lists.
     fillMapLists(form, form.store.Read_Section(MapsSection), form.store.Read_Section(CTFMapsSection));
 }
 
 void Refresh_Map_Lists(Main_Form& form) {
+    if (form.Map_Fills_Held)
+        return;
     const SettingPairs maps = form.store.Read_Section(MapsSection);
     const SettingPairs ctfMaps = form.store.Read_Section(CTFMapsSection);
     Show_Catalogue(form, Section_In_View(form) == MapsSection ? maps : ctfMaps);

@@ -2,7 +2,10 @@
 #include "Main_Form.h"
 #include "Startup.h"
 
+#include <QFile>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Start-up and shut-down on the headless window: the upgrade notices, the first start, the fallbacks for
 // saved folders and drives that are gone, the style restore against the add-on's packs, and the limits
@@ -22,6 +25,8 @@ private Q_SLOTS:
     void captureTheFlagRestoredOnlyWithItsPack();
     void limitsSurviveStartAndCloseInCaptureTheFlag();
     void shutDownWritesKeysInItsOrder();
+    void startInAnotherGameFolderLeavesItsFilesAlone();
+    void unchangedStartLeavesLauncherCfgAlone();
 };
 
 namespace {
@@ -35,6 +40,16 @@ void save(FormFixture& fx, const QList<QPair<QString, QString>>& keys) {
 
 QString setting(FormFixture& fx, const QString& key) {
     return fx.store.Read_Setting(Startup, key);
+}
+
+// Gives the file a second name: it keeps two names for as long as no write replaces it.
+void secondName(const QString& hostPath) {
+    QVERIFY(::link(QFile::encodeName(hostPath).constData(),
+                   QFile::encodeName(hostPath + QStringLiteral(".second")).constData()) == 0);
+}
+bool replaced(const QString& hostPath) {
+    struct stat st;
+    return ::stat(QFile::encodeName(hostPath).constData(), &st) != 0 || st.st_nlink != 2;
 }
 
 QStringList messageLines(const RecordingDialogs& dialogs) {
@@ -298,6 +313,48 @@ void StartupTest::shutDownWritesKeysInItsOrder() {
     QCOMPARE(setting(fx, "Drive"), QStringLiteral("c:"));
     QCOMPARE(setting(fx, "Path"), QStringLiteral("C:\\Quake2"));
     QCOMPARE(setting(fx, "UseBot"), QStringLiteral("0"));
+}
+
+void StartupTest::startInAnotherGameFolderLeavesItsFilesAlone() {
+    // Started inside one installation with another one saved: the folder passed through on the way to the
+    // saved one gets no launcher.cfg (the latency is not even restored at that point).
+    FormFixture fx(QStringLiteral("C:\\Other"));
+    makeGameFolder(fx.drive, QStringLiteral("C:\\Other"));
+    makeGameFolder(fx.drive);
+    save(fx, {{"Version", "1.06"}, {"Drive", "c:"}, {"Path", "C:\\Quake2"}, {"Lag", "3"}});
+
+    Form_Load(fx.f());
+
+    QCOMPARE(fx.f().Dir1.path(), QStringLiteral("C:\\Quake2"));
+    QCOMPARE(fx.drive.read(QStringLiteral("C:\\Quake2\\eraser\\launcher.cfg")), QByteArray("cmd lag 3\r\n"));
+    QVERIFY(!QFile::exists(fx.drive.host(QStringLiteral("C:\\Other\\eraser\\launcher.cfg"))));
+    QCOMPARE(fx.f().WriteStatus_Label.caption(), QString());
+}
+
+void StartupTest::unchangedStartLeavesLauncherCfgAlone() {
+    FormFixture fx(QStringLiteral("C:\\Quake2"));
+    makeGameFolder(fx.drive);
+    fx.drive.write(QStringLiteral("C:\\Bat\\go.bat"), "SET A=1\r\n");
+    save(fx, {{"Version", "1.06"}, {"LaunchType", "1"}, {"BatchPath", "C:\\Bat"}, {"Lag", "2"}});
+    Form_Load(fx.f());
+    Form_Unload(fx.f());
+    const QString cfg = fx.drive.host(QStringLiteral("C:\\Quake2\\eraser\\launcher.cfg"));
+    const QString script = fx.drive.host(QStringLiteral("C:\\Quake2\\skarnhld.bat"));
+    const QByteArray scriptBytes = fx.drive.read(QStringLiteral("C:\\Quake2\\skarnhld.bat"));
+    QCOMPARE(fx.drive.read(QStringLiteral("C:\\Quake2\\eraser\\launcher.cfg")), QByteArray("cmd lag 2\r\n"));
+    QVERIFY(scriptBytes.startsWith("SET A=1\r\nc:\r\ncd C:\\Quake2\r\nquake2.exe "));
+    secondName(cfg);
+    secondName(script);
+
+    // The next start with the same options composes the same files, and leaves those on disk as they are.
+    auto again = Create_Main_Form(Services{fx.store, fx.fs, fx.dialogs, fx.starter});
+    Form_Load(*again);
+
+    QCOMPARE(again->CommLine_Text.text(), fx.f().CommLine_Text.text());
+    QVERIFY(again->BatchScriptCurrent);
+    QCOMPARE(fx.drive.read(QStringLiteral("C:\\Quake2\\skarnhld.bat")), scriptBytes);
+    QVERIFY(!replaced(cfg));
+    QVERIFY(!replaced(script));
 }
 
 QTEST_GUILESS_MAIN(StartupTest)

@@ -13,9 +13,10 @@
 #include "Map_Cycle.h"
 #include "Map_Lists.h"
 #include "Persisted_Options.h"
-#include "Player_Models.h"
 #include "Roster_Editor.h"
 #include "SettingsStore.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -126,6 +127,16 @@ void Upgrade_Wizard(Main_Form& form) {
 }
 
 void Form_Load(Main_Form& form) {
+    // The restores below set off handlers that compose, fill the map lists and read the game folder; the
+    // steps that do all of it anyway come last, so until then none of it is done.
+    form.Compositions_Held = true;
+    form.Map_Fills_Held = true;
+    form.Folder_Reads_Held = true;
+    const auto release = qScopeGuard([&form] {
+        form.Compositions_Held = false;
+        form.Map_Fills_Held = false;
+        form.Folder_Reads_Held = false;
+    });
     Upgrade_Wizard(form);
     if (Presets_Needed(form.store.Read_Setting(Startup, QStringLiteral("PresetAdded"), QStringLiteral("0"))))
         Add_Preset_Maps(form);
@@ -161,16 +172,17 @@ void Form_Load(Main_Form& form) {
     Populate_FreeClients_Combo(form);
     Restore_FreeClients(form, saved.FreeClients);
 
+    form.Map_Fills_Held = false;
     Refresh_Map_Lists(form);
+    form.Folder_Reads_Held = false;
     Populate_CycleMaps_List(form);
     Restore_Flags(form);
-    // The directory change has listed the models already; a refill starts from an empty box.
-    form.Model_Combo.clear();
-    Search_For_Models(form);
+    // The models are listed into an empty box by the roster load below, which starts with exactly that.
     Populate_BotSetting_Combos(form);
     loadRoster(form);
     Get_Eraser_Chat(form);
     Restore_BatchFileIndex(form, saved.BatchFileIndex);
+    form.Compositions_Held = false;
     Command_Line_Builder(form, form.UseBot_List.listIndex());
 }
 
