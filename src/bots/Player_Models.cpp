@@ -41,8 +41,6 @@ QStringList Skin_Names(const FileSystem& fs, const QString& modelDir) {
 }
 
 void Search_For_Models(Main_Form& form) {
-    if (form.Folder_Reads_Held)
-        return;
     form.Model_Combo.addItems(Model_Names(form.fs, Players_Dir(form)));
 }
 

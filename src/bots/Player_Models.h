@@ -17,7 +17,6 @@ QStringList Model_Names(const FileSystem& fs, const QString& playersDir);
 QStringList Skin_Names(const FileSystem& fs, const QString& modelDir);
 
 // Appends the models of the game directory to Model_Combo; callers that refill the box empty it first.
-// Does nothing while start-up holds the folder reads back (Main_Form::Folder_Reads_Held).
 void Search_For_Models(Main_Form& form);
 // Empties Skin_Combo and lists the skins of the model named by the text of Model_Combo.
 void Refill_Skin_Combo(Main_Form& form);

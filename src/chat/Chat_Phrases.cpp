@@ -10,8 +10,6 @@ constexpr int Slots = 8;
 } // namespace
 
 void Get_Eraser_Chat(Main_Form& form) {
-    if (form.Folder_Reads_Held)
-        return;
     form.ChatCategory_List.clear();
     form.ChatItems_List.clear();
     for (QStringList& slot : form.ChatPhrases)

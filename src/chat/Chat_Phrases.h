@@ -4,8 +4,7 @@ struct Main_Form;
 
 // Reads eraser\chat.txt of the checked game directory: every category name into ChatCategory_List and the
 // lines of the first eight categories into ChatPhrases. Empties both first, so that after a change of game
-// directory they show that directory's phrases (none when it fails the check or has no chat.txt). Does
-// nothing while start-up holds the folder reads back (Main_Form::Folder_Reads_Held).
+// directory they show that directory's phrases (none when it fails the check or has no chat.txt).
 void Get_Eraser_Chat(Main_Form& form);
 
 // Lists the phrases of the clicked category (one of the first eight) in ChatItems_List: the lines after its

@@ -227,8 +227,8 @@ struct Main_Form {
     // Why the last composition left no current skarnhld.bat, for the Launch button to say.
     QString BatchScriptError;
     // While start-up restores the controls one by one, the handlers it sets off would compose the command
-    // line, refill the map lists and read the game folder's models, rotation and phrases again and again.
-    // Start-up holds these back and does each once, at the step that does it anyway.
+    // line, refill the map lists and read the game folder's models, roster, rotation and phrases again and
+    // again. Start-up holds these back and does each once, at the step that does it anyway.
     bool Compositions_Held = false;
     bool Map_Fills_Held = false;
     bool Folder_Reads_Held = false;

@@ -115,19 +115,22 @@ void Dir1_Change(Main_Form& form) {
 
     Check_Game_Directory(form);
     Search_For_Bots(form);
-    if (Game_Directory_Correct(form)) {
-        form.Model_Combo.clear();
-        Search_For_Models(form);
+    // Start-up reads the folder once it has settled on one (the folder it starts in may be passed through).
+    if (!form.Folder_Reads_Held) {
+        if (Game_Directory_Correct(form)) {
+            form.Model_Combo.clear();
+            Search_For_Models(form);
+        }
+        if (form.UseBot_List.listIndex() == 0) {
+            // Each step goes on whatever the one before it did; the roster load reports its own failures.
+            form.BotCfg_List.clear();
+            Get_Eraser_Bots(form);
+            form.BotCfg_List.setListIndex(0);
+        }
+        // The rotation and the phrases shown are always those of the directory the buttons write into.
+        Populate_CycleMaps_List(form);
+        Get_Eraser_Chat(form);
     }
-    if (form.UseBot_List.listIndex() == 0) {
-        // Each step goes on whatever the one before it did; the roster load reports its own failures.
-        form.BotCfg_List.clear();
-        Get_Eraser_Bots(form);
-        form.BotCfg_List.setListIndex(0);
-    }
-    // The rotation and the phrases shown are always those of the directory the buttons write into.
-    Populate_CycleMaps_List(form);
-    Get_Eraser_Chat(form);
     Compose_Command_Line(form);
 }
 

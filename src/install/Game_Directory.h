@@ -15,7 +15,8 @@ void Drive1_Change(Main_Form& form);
 
 // Dir1's change handling: enters the game directory (the root of its drive when it can no longer be entered),
 // checks it, finds the add-on, reloads the models, the roster, the map cycle and the chat phrases of that
-// directory, and recomposes the command line.
+// directory (not while start-up holds the folder reads back: Main_Form::Folder_Reads_Held), and recomposes
+// the command line.
 void Dir1_Change(Main_Form& form);
 
 // The check of the game directory: ExeFound_Label reads "Correct directory" when quake2.exe lies in it, else

@@ -35,8 +35,6 @@ QString Map_Cycle_File(const Main_Form& form) {
 }
 
 void Populate_CycleMaps_List(Main_Form& form) {
-    if (form.Folder_Reads_Held)
-        return;
     form.CycleMaps_List.clear();
     if (form.ExeFound_Label.caption() != QStringLiteral("Correct directory"))
         return;

@@ -11,8 +11,7 @@ QString Map_Cycle_File(const Main_Form& form);
 
 // Clears CycleMaps_List and, while the game directory passes its check, fills it with the lines of its
 // maps.txt (blank lines included), the first selected. Called at start-up and after every change of the game
-// directory, so the rotation shown is always that of the directory the buttons write into. Does nothing
-// while start-up holds the folder reads back (Main_Form::Folder_Reads_Held).
+// directory, so the rotation shown is always that of the directory the buttons write into.
 void Populate_CycleMaps_List(Main_Form& form);
 
 // The three buttons change CycleMaps_List, then write it whole into maps.txt. A failed write keeps the change

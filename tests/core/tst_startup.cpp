@@ -317,10 +317,15 @@ void StartupTest::shutDownWritesKeysInItsOrder() {
 
 void StartupTest::startInAnotherGameFolderLeavesItsFilesAlone() {
     // Started inside one installation with another one saved: the folder passed through on the way to the
-    // saved one gets no launcher.cfg (the latency is not even restored at that point).
+    // saved one gets no launcher.cfg (the latency is not even restored at that point) and no word about its
+    // roster; the saved folder's roster is read, and its unreadable line reported, once.
     FormFixture fx(QStringLiteral("C:\\Other"));
     makeGameFolder(fx.drive, QStringLiteral("C:\\Other"));
     makeGameFolder(fx.drive);
+    const QByteArray roster =
+        "[bots]\r\n\"Grunt\" \"male/grunt\" 2 2 2 3 0 0 100\r\n\"Broken\" \"male\" 1\r\n";
+    fx.drive.write(QStringLiteral("C:\\Other\\eraser\\bots.cfg"), roster);
+    fx.drive.write(QStringLiteral("C:\\Quake2\\eraser\\bots.cfg"), roster);
     save(fx, {{"Version", "1.06"}, {"Drive", "c:"}, {"Path", "C:\\Quake2"}, {"Lag", "3"}});
 
     Form_Load(fx.f());
@@ -329,6 +334,13 @@ void StartupTest::startInAnotherGameFolderLeavesItsFilesAlone() {
     QCOMPARE(fx.drive.read(QStringLiteral("C:\\Quake2\\eraser\\launcher.cfg")), QByteArray("cmd lag 3\r\n"));
     QVERIFY(!QFile::exists(fx.drive.host(QStringLiteral("C:\\Other\\eraser\\launcher.cfg"))));
     QCOMPARE(fx.f().WriteStatus_Label.caption(), QString());
+    QCOMPARE(fx.f().BotCfg_List.items(), QStringList{QStringLiteral("Grunt")});
+    QCOMPARE(fx.f().RosterDir, QStringLiteral("C:\\Quake2"));
+    const auto messages = fx.dialogs.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].title, QStringLiteral("Unreadable Bot Lines"));
+    QVERIFY(messages[0].text.startsWith(
+        QStringLiteral("These lines of C:\\Quake2\\eraser\\bots.cfg could not be read:\r\n\r\nLine 3: ")));
 }
 
 void StartupTest::unchangedStartLeavesLauncherCfgAlone() {
