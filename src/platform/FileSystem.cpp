@@ -182,10 +182,11 @@ bool readDosAttributes(const QByteArray& hostName, unsigned& attributes) {
     return true;
 }
 
-bool hiddenOnHost(const QString& hostPath) {
+// `fileName` is the last part of the encoded host path `hostName`.
+bool hiddenOnHost(QStringView fileName, const QByteArray& hostName) {
     unsigned attributes = 0;
-    return QFileInfo(hostPath).fileName().startsWith(u'.') ||
-           (readDosAttributes(encodeName(hostPath), attributes) && (attributes & HiddenAttribute) != 0);
+    return fileName.startsWith(u'.') ||
+           (readDosAttributes(hostName, attributes) && (attributes & HiddenAttribute) != 0);
 }
 
 // Reads the whole file; 0 or the errno of the failure.
@@ -508,10 +509,11 @@ Result<QList<DirEntry>> FileSystem::list(const QString& winDir, const QString& p
     const Target target = resolve(*this, winDir);
     if (target.host.isEmpty())
         return R::failure(cannot(action, target.shown, target.unmapped));
-    const QString& host = target.host;
-    DIR* dir = ::opendir(encodeName(host).constData());
+    const QByteArray host = encodeName(target.host);
+    DIR* dir = ::opendir(host.constData());
     if (!dir)
         return R::failure(cannot(action, target.shown, errnoText(errno)));
+    const QByteArray folder = host.endsWith('/') ? host : host + '/';
 
     const QStringList patterns = foldedPatterns(pattern);
     QList<DirEntry> entries;
@@ -523,15 +525,15 @@ Result<QList<DirEntry>> FileSystem::list(const QString& winDir, const QString& p
         if (std::none_of(patterns.cbegin(), patterns.cend(),
                          [&](const QString& p) { return wildcardMatch(p, folded); }))
             continue;
-        const QString entryPath = joinHost(host, name);
+        const QByteArray entryPath = folder + encodeName(name);
         struct stat st;
         // A dangling link names nothing that could be opened, so it is not listed.
-        if (::stat(encodeName(entryPath).constData(), &st) != 0)
+        if (::stat(entryPath.constData(), &st) != 0)
             continue;
         const bool isDir = S_ISDIR(st.st_mode);
         if ((filter == ListFilter::Files && isDir) || (filter == ListFilter::Directories && !isDir))
             continue;
-        entries.append(DirEntry{name, isDir, hiddenOnHost(entryPath)});
+        entries.append(DirEntry{name, isDir, hiddenOnHost(name, entryPath)});
     }
     ::closedir(dir);
     std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
@@ -557,13 +559,13 @@ Result<QStringList> FileSystem::readLines(const QString& winPath) const {
         const char c = bytes[i];
         if (c != '\r' && c != '\n')
             continue;
-        lines.append(decode(bytes.mid(start, i - start)));
+        lines.append(decode(QByteArrayView(bytes).sliced(start, i - start)));
         if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
     if (start < bytes.size())
-        lines.append(decode(bytes.mid(start)));
+        lines.append(decode(QByteArrayView(bytes).sliced(start)));
     return lines;
 }
 
@@ -625,7 +627,7 @@ Status FileSystem::setHidden(const QString& winPath) const {
 
 bool FileSystem::isHidden(const QString& winPath) const {
     const QString host = hostPath(winPath);
-    return !host.isEmpty() && entryExists(host) && hiddenOnHost(host);
+    return !host.isEmpty() && entryExists(host) && hiddenOnHost(QFileInfo(host).fileName(), encodeName(host));
 }
 
 QByteArray FileSystem::encode(const QString& text) {
@@ -650,7 +652,7 @@ QByteArray FileSystem::encode(const QString& text) {
     return bytes;
 }
 
-QString FileSystem::decode(const QByteArray& bytes) {
+QString FileSystem::decode(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (const char byte : bytes) {

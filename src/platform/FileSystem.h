@@ -3,6 +3,7 @@
 #include "Result.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QChar>
 #include <QList>
 #include <QMap>
@@ -92,7 +93,7 @@ public:
 
     // Windows-1252 conversion used by the text files.
     static QByteArray encode(const QString& text);
-    static QString decode(const QByteArray& bytes);
+    static QString decode(QByteArrayView bytes);
 
 private:
     DriveMap drives_;
