@@ -112,9 +112,12 @@ void ListBox::addItem(const QString& text) {
 void ListBox::addItems(const QStringList& texts) {
     if (texts.isEmpty())
         return;
-    items_.append(texts);
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        checks_.append(false);
+    // An empty list takes the entries over as they are (shared), rather than copying thousands of them.
+    if (items_.isEmpty())
+        items_ = texts;
+    else
+        items_.append(texts);
+    checks_.resize(items_.size(), false);
     changed();
 }
 
