@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -19,6 +20,10 @@ const QString flagsSection = QStringLiteral("Deathmatch Flags");
 
 // The value of a text written as a decimal number ("05", "-2", "1.5", " 3 ", "1e2"); nothing otherwise.
 std::optional<double> decimalValue(const QString& text) {
+    // Plain digits, as the store holds every flag value, need no pattern.
+    if (!text.isEmpty() && text.size() <= 9 &&
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return double(text.toInt());
     static const QRegularExpression number(
         QStringLiteral(R"(^\s*[+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?\s*$)"));
     if (!number.match(text).hasMatch())
