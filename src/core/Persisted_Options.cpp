@@ -3,6 +3,7 @@
 #include "Main_Form.h"
 #include "SettingsStore.h"
 
+#include <QHash>
 #include <QPair>
 #include <QRegularExpression>
 #include <QStringList>
@@ -12,10 +13,6 @@
 namespace {
 
 const QString startup = QStringLiteral("Startup");
-
-QString read(const SettingsStore& store, const char* key, const char* defaultValue) {
-    return store.Read_Setting(startup, QLatin1String(key), QLatin1String(defaultValue));
-}
 
 QString digit(bool on) {
     return on ? QStringLiteral("1") : QStringLiteral("0");
@@ -53,31 +50,38 @@ int toInt16(const QString& text, int defaultValue) {
 }
 
 Startup_Options Read_Startup_Options(const SettingsStore& store) {
+    // One listing of the section rather than a read of the store per key.
+    QHash<QString, QString> stored;
+    for (const auto& [key, value] : store.Read_Section(startup))
+        stored.insert(key, value);
+    const auto read = [&stored](const char* key, const char* defaultValue = nullptr) {
+        return stored.value(QLatin1String(key), QLatin1String(defaultValue));
+    };
     Startup_Options o;
-    o.Drive = store.Read_Setting(startup, QStringLiteral("Drive"));
-    o.Path = store.Read_Setting(startup, QStringLiteral("Path"));
-    o.BatchDrive = store.Read_Setting(startup, QStringLiteral("BatchDrive"));
-    o.BatchPath = store.Read_Setting(startup, QStringLiteral("BatchPath"));
-    o.StyleOption = read(store, "StyleOption", "0");
-    o.MapOption = read(store, "MapOption", "0");
-    o.CycleMapNames = read(store, "CycleMapNames", "0");
-    o.LaunchType = read(store, "LaunchType", "0");
-    o.Spawn = read(store, "Spawn", "Random");
-    o.UseBot = read(store, "UseBot", "0");
-    o.BatchFileIndex = read(store, "BatchFileIndex", "-1");
-    o.Skill = read(store, "Skill", "1");
-    o.DMBotEntities = read(store, "DMBotEntities", "1");
-    o.TPBotEntities = read(store, "TPBotEntities", "1");
-    o.CTFBotEntities = read(store, "CTFBotEntities", "1");
-    o.FreeClients = read(store, "FreeClients", "0");
-    o.TimeLimit = read(store, "TimeLimit", "0");
-    o.FragLimit = read(store, "FragLimit", "0");
-    o.Lag = read(store, "Lag", "1");
-    o.VWep = read(store, "VWep", "0");
-    o.DynaLearn = read(store, "DynaLearn", "1");
-    o.ClientInfo = read(store, "ClientInfo", "1");
-    o.Chat = read(store, "Chat", "1");
-    o.ClientCommands = read(store, "ClientCommands", "0");
+    o.Drive = read("Drive");
+    o.Path = read("Path");
+    o.BatchDrive = read("BatchDrive");
+    o.BatchPath = read("BatchPath");
+    o.StyleOption = read("StyleOption", "0");
+    o.MapOption = read("MapOption", "0");
+    o.CycleMapNames = read("CycleMapNames", "0");
+    o.LaunchType = read("LaunchType", "0");
+    o.Spawn = read("Spawn", "Random");
+    o.UseBot = read("UseBot", "0");
+    o.BatchFileIndex = read("BatchFileIndex", "-1");
+    o.Skill = read("Skill", "1");
+    o.DMBotEntities = read("DMBotEntities", "1");
+    o.TPBotEntities = read("TPBotEntities", "1");
+    o.CTFBotEntities = read("CTFBotEntities", "1");
+    o.FreeClients = read("FreeClients", "0");
+    o.TimeLimit = read("TimeLimit", "0");
+    o.FragLimit = read("FragLimit", "0");
+    o.Lag = read("Lag", "1");
+    o.VWep = read("VWep", "0");
+    o.DynaLearn = read("DynaLearn", "1");
+    o.ClientInfo = read("ClientInfo", "1");
+    o.Chat = read("Chat", "1");
+    o.ClientCommands = read("ClientCommands", "0");
     return o;
 }
 
