@@ -94,7 +94,7 @@ void StartupTest::firstStartRestoresDefaultsAndComposes() {
     QCOMPARE(form.FreeClients_Combo.count(), 32);
     QCOMPARE(form.SavedUseBot, 0);
     QCOMPARE(form.Map_List.item(form.Map_List.listIndex()), QStringLiteral("The Edge"));
-    QCOMPARE(form.Model_Combo.items(), (QStringList{"female", "male"})); // listed more than once, kept once
+    QCOMPARE(form.Model_Combo.items(), (QStringList{"female", "male"})); // each model once
     QVERIFY(form.ChatCategory_List.items().isEmpty()); // no chat.txt: the step is given up, start-up goes on
 
     QCOMPARE(
