@@ -4,16 +4,9 @@
 
 #include "BenchSupport.h"
 #include "Command_Line.h"
-#include "Create_Main_Form.h"
-#include "Dialogs.h"
-#include "FileSystem.h"
+#include "FormFixture.h"
 #include "Persisted_Options.h"
-#include "ProcessStarter.h"
-#include "SettingsStore.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 
@@ -29,22 +22,11 @@ void fail(const char* what) {
 } // namespace
 
 int main() {
-    QTemporaryDir dir;
-    const QString root = dir.path();
-    QDir().mkpath(root + QStringLiteral("/Quake2/eraser"));
-    QFile exe(root + QStringLiteral("/Quake2/quake2.exe"));
-    if (!exe.open(QIODevice::WriteOnly) || exe.write("MZ") != 2)
-        fail("cannot write quake2.exe");
-    exe.close();
-
-    FileSystem::DriveMap drives;
-    drives.insert(QLatin1Char('C'), root);
-    FileSystem fs(drives, root);
-    SettingsStore store(dir.filePath(QStringLiteral("settings.sqlite")));
-    RecordingDialogs dialogs;
-    RecordingProcessStarter starter;
-    auto form = Create_Main_Form(Services{store, fs, dialogs, starter});
-    Main_Form& f = *form;
+    FormFixture fixture;
+    makeGameFolder(fixture.drive);
+    FileSystem& fs = fixture.fs;
+    SettingsStore& store = fixture.store;
+    Main_Form& f = fixture.f();
 
     // The catalogue, with the map to play last, under a full name of the longest length the editor allows.
     const QString mapName = QStringLiteral("The Longest Map Name Here");

@@ -3,46 +3,23 @@
 // can cost: reading "Maps" and "CTFMaps" once each from the same store.
 
 #include "BenchSupport.h"
-#include "Create_Main_Form.h"
-#include "Dialogs.h"
-#include "FileSystem.h"
+#include "FormFixture.h"
 #include "Map_Catalogue.h"
 #include "Map_Lists.h"
-#include "ProcessStarter.h"
-#include "SettingsStore.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
 
 constexpr int catalogueSize = 5000;
 
-void writeHostFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "bench_maps: cannot write %s\n", qPrintable(path));
-        std::exit(2);
-    }
-}
-
 } // namespace
 
 int main() {
-    QTemporaryDir dir;
-    const QString root = dir.path();
-    QDir().mkpath(root + QStringLiteral("/Quake2/eraser"));
-    writeHostFile(root + QStringLiteral("/Quake2/quake2.exe"), "MZ");
-
-    FileSystem::DriveMap drives;
-    drives.insert(QLatin1Char('C'), root);
-    FileSystem fs(drives, root);
-    SettingsStore store(dir.filePath(QStringLiteral("settings.sqlite")));
-    RecordingDialogs dialogs;
-    RecordingProcessStarter starter;
-    auto form = Create_Main_Form(Services{store, fs, dialogs, starter});
+    FormFixture fixture;
+    makeGameFolder(fixture.drive);
+    SettingsStore& store = fixture.store;
+    Main_Form* form = fixture.form.get();
 
     Add_Preset_Maps(*form);
     for (int n = 0; n < catalogueSize - 47; ++n)
