@@ -526,11 +526,16 @@ Result<QList<DirEntry>> FileSystem::list(const QString& winDir, const QString& p
                          [&](const QString& p) { return wildcardMatch(p, folded); }))
             continue;
         const QByteArray entryPath = folder + encodeName(name);
-        struct stat st;
-        // A dangling link names nothing that could be opened, so it is not listed.
-        if (::stat(entryPath.constData(), &st) != 0)
-            continue;
-        const bool isDir = S_ISDIR(st.st_mode);
+        // The entry's own type settles a plain file or folder without a stat; a link (or a file system
+        // that does not say) is followed. A dangling link names nothing that could be opened, so it is
+        // not listed.
+        bool isDir = item->d_type == DT_DIR;
+        if (item->d_type != DT_DIR && item->d_type != DT_REG) {
+            struct stat st;
+            if (::stat(entryPath.constData(), &st) != 0)
+                continue;
+            isDir = S_ISDIR(st.st_mode);
+        }
         if ((filter == ListFilter::Files && isDir) || (filter == ListFilter::Directories && !isDir))
             continue;
         entries.append(DirEntry{name, isDir, hiddenOnHost(name, entryPath)});
@@ -554,18 +559,20 @@ Result<QStringList> FileSystem::readLines(const QString& winPath) const {
         return R::failure(cannot(action, target.shown, errnoText(error)));
 
     QStringList lines;
+    const QByteArrayView view(bytes); // read through a view: indexing the array would check for sharing
+    const qsizetype size = view.size();
     qsizetype start = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = view[i];
         if (c != '\r' && c != '\n')
             continue;
-        lines.append(decode(QByteArrayView(bytes).sliced(start, i - start)));
-        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+        lines.append(decode(view.sliced(start, i - start)));
+        if (c == '\r' && i + 1 < size && view[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
-    if (start < bytes.size())
-        lines.append(decode(QByteArrayView(bytes).sliced(start)));
+    if (start < size)
+        lines.append(decode(view.sliced(start)));
     return lines;
 }
 
