@@ -339,5 +339,9 @@ int runHeadless(const CliOptions& options, ProcessStarter& starter, QTextStream&
     const int code = options.mode == RunMode::PrintCommandLine ? printCommandLine(*form, out, err)
                                                                : launch(*form, watched, dialogs, err);
     Form_Unload(*form);
+    // Only main() runs this, and the process ends next: the form holds nothing but memory (the store, which
+    // must close cleanly, is the host's), so freeing its thousands of list entries one by one only delays
+    // the exit.
+    (void)form.release();
     return code;
 }
