@@ -14,7 +14,8 @@ QString Model_Dir(const Main_Form& form, const QString& model) {
 
 QStringList Model_Names(const FileSystem& fs, const QString& playersDir) {
     QStringList names;
-    const auto entries = fs.list(playersDir, QStringLiteral("*"), ListFilter::Directories);
+    // Hidden models are listed like any other, so their marks need not be read.
+    const auto entries = fs.list(playersDir, QStringLiteral("*"), ListFilter::Directories, HiddenMarks::Skip);
     if (!entries.ok())
         return names;
     for (const DirEntry& entry : entries.value())

@@ -502,8 +502,8 @@ bool FileSystem::isFile(const QString& winPath) const {
     return !host.isEmpty() && QFileInfo(host).isFile();
 }
 
-Result<QList<DirEntry>> FileSystem::list(const QString& winDir, const QString& pattern,
-                                         ListFilter filter) const {
+Result<QList<DirEntry>> FileSystem::list(const QString& winDir, const QString& pattern, ListFilter filter,
+                                         HiddenMarks marks) const {
     using R = Result<QList<DirEntry>>;
     const QString action = QStringLiteral("list");
     const Target target = resolve(*this, winDir);
@@ -538,7 +538,7 @@ Result<QList<DirEntry>> FileSystem::list(const QString& winDir, const QString& p
         }
         if ((filter == ListFilter::Files && isDir) || (filter == ListFilter::Directories && !isDir))
             continue;
-        entries.append(DirEntry{name, isDir, hiddenOnHost(name, entryPath)});
+        entries.append(DirEntry{name, isDir, marks == HiddenMarks::Read && hiddenOnHost(name, entryPath)});
     }
     ::closedir(dir);
     std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {

@@ -20,6 +20,10 @@ struct DirEntry {
 
 enum class ListFilter { Files, Directories, Both };
 
+// Whether a listing reads each entry's hidden mark (one more file-system call per entry) or leaves
+// isHidden false, for callers that show hidden entries anyway.
+enum class HiddenMarks { Read, Skip };
+
 // The game is a Windows program and every path the program shows, stores or writes into a file is a
 // Windows path ("C:\Quake2\eraser"). This seam maps Windows drive letters to host folders the way Wine
 // does, keeps a current drive and a current directory per drive (the process's own working directory is
@@ -72,7 +76,8 @@ public:
     // "?" wildcards, "*.*" matches every name, several patterns joined by ";"), names as stored, sorted
     // case-insensitively. "." and ".." are never listed.
     Result<QList<DirEntry>> list(const QString& winDir, const QString& pattern = QStringLiteral("*"),
-                                 ListFilter filter = ListFilter::Both) const;
+                                 ListFilter filter = ListFilter::Both,
+                                 HiddenMarks marks = HiddenMarks::Read) const;
 
     // Windows-1252 text; a line ends at CR LF, a lone CR or a lone LF. A final line terminator does not
     // start another line; a missing one loses nothing.
