@@ -525,20 +525,21 @@ Result<QList<DirEntry>> FileSystem::list(const QString& winDir, const QString& p
         if (std::none_of(patterns.cbegin(), patterns.cend(),
                          [&](const QString& p) { return wildcardMatch(p, folded); }))
             continue;
-        const QByteArray entryPath = folder + encodeName(name);
+        // Built only for the calls below that need it: most entries need none.
+        const auto entryPath = [&] { return QByteArray(folder + encodeName(name)); };
         // The entry's own type settles a plain file or folder without a stat; a link (or a file system
         // that does not say) is followed. A dangling link names nothing that could be opened, so it is
         // not listed.
         bool isDir = item->d_type == DT_DIR;
         if (item->d_type != DT_DIR && item->d_type != DT_REG) {
             struct stat st;
-            if (::stat(entryPath.constData(), &st) != 0)
+            if (::stat(entryPath().constData(), &st) != 0)
                 continue;
             isDir = S_ISDIR(st.st_mode);
         }
         if ((filter == ListFilter::Files && isDir) || (filter == ListFilter::Directories && !isDir))
             continue;
-        entries.append(DirEntry{name, isDir, marks == HiddenMarks::Read && hiddenOnHost(name, entryPath)});
+        entries.append(DirEntry{name, isDir, marks == HiddenMarks::Read && hiddenOnHost(name, entryPath())});
     }
     ::closedir(dir);
     std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
