@@ -224,10 +224,12 @@ void ComboBox::addItems(const QStringList& texts) {
     if (texts.isEmpty())
         return;
     items_.append(texts);
-    if (sorted_)
-        std::stable_sort(items_.begin(), items_.end(), [](const QString& a, const QString& b) {
-            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-        });
+    const auto before = [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    };
+    // Entries mostly come from a listing already in this order, which a stable sort would leave as it is.
+    if (sorted_ && !std::is_sorted(items_.cbegin(), items_.cend(), before))
+        std::stable_sort(items_.begin(), items_.end(), before);
     if (index_ >= 0)
         index_ = int(items_.indexOf(text_));
     changed();
