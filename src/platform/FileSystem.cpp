@@ -661,11 +661,22 @@ QByteArray FileSystem::encode(const QString& text) {
 }
 
 QString FileSystem::decode(QByteArrayView bytes) {
-    QString text(bytes.size(), Qt::Uninitialized);
+    if (bytes.isEmpty())
+        return QString(0, Qt::Uninitialized);
+    // Windows-1252 is Latin-1 but for 0x80-0x9F: the whole line converts at once, and only a line with a
+    // byte of 0x80 or more is looked through for those to mend.
+    QString text = QString::fromLatin1(bytes);
+    unsigned char high = 0;
+    for (const char byte : bytes)
+        high |= static_cast<unsigned char>(byte);
+    if (high < 0x80)
+        return text;
     QChar* out = text.data();
     for (const char byte : bytes) {
         const auto b = static_cast<unsigned char>(byte);
-        *out++ = (b >= 0x80 && b < 0xA0) ? QChar(Cp1252High[b - 0x80]) : QChar(char16_t(b));
+        if (b >= 0x80 && b < 0xA0)
+            *out = QChar(Cp1252High[b - 0x80]);
+        ++out;
     }
     return text;
 }
