@@ -3,9 +3,7 @@
 // the atomic write of the same launcher.cfg, one Read_Section of the flags and one Read_Setting.
 
 #include "BenchSupport.h"
-#include "Command_Line.h"
-#include "FormFixture.h"
-#include "Persisted_Options.h"
+#include "ComposeRig.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,11 +20,11 @@ void fail(const char* what) {
 } // namespace
 
 int main() {
-    FormFixture fixture;
-    makeGameFolder(fixture.drive);
-    FileSystem& fs = fixture.fs;
-    SettingsStore& store = fixture.store;
-    Main_Form& f = fixture.f();
+    // The game folder opened with the add-on in use, deathmatch, random bots and a direct launch.
+    ComposeRig rig;
+    FileSystem& fs = rig.fs;
+    SettingsStore& store = rig.store;
+    Main_Form& f = rig.f;
 
     // The catalogue, with the map to play last, under a full name of the longest length the editor allows.
     const QString mapName = QStringLiteral("The Longest Map Name Here");
@@ -35,17 +33,6 @@ int main() {
                            QStringLiteral("cdm%1").arg(n));
     store.Save_Setting(QStringLiteral("Maps"), mapName, QStringLiteral("longest1"));
 
-    f.Dir1.setPath(QStringLiteral("C:\\Quake2"));
-    f.ExeFound_Label.setCaption(QStringLiteral("Correct directory"));
-    if (f.UseBot_List.count() == 0)
-        f.UseBot_List.addItem(QStringLiteral("Eraser Bot"));
-    f.UseBot_List.setListIndex(0);
-    Populate_BotSkill_Combo(f);
-    Populate_BotNum_Combos(f);
-    Populate_FreeClients_Combo(f);
-    f.ExeLaunch_Option.setValue(true);
-    f.DM_Option.setValue(true);
-    f.SpawnRandom_Option.setValue(true);
     f.LMap_Option.setValue(true);
     for (int i = 0; i < f.Flag_Check.size(); ++i)
         f.Flag_Check[i].setChecked(true);
@@ -55,10 +42,10 @@ int main() {
     f.TimeLimit_Text.setText(QStringLiteral("20"));
     f.FragLimit_Text.setText(QStringLiteral("50"));
     f.Lag_Text.setText(QStringLiteral("100"));
-    f.Map_List.clear();
+    QStringList fullNames;
     for (const auto& [fullName, code] : store.Read_Section(QStringLiteral("Maps")))
-        f.Map_List.addItem(fullName);
-    f.Map_List.setListIndex(f.Map_List.count() - 1);
+        fullNames.append(fullName);
+    rig.showMaps(fullNames, int(fullNames.size()) - 1);
 
     const QString cfgPath = QStringLiteral("C:\\Quake2\\eraser\\launcher.cfg");
     const QStringList cfgLines{QStringLiteral("cmd lag 100")};
