@@ -1,6 +1,7 @@
-// The map lists of a 5,000-map deathmatch catalogue: Populate_Map_List (both lists, the first map selected,
-// the command line recomposed with the add-on in use) plus CurrentMaps_Refresh, against the least the job
-// can cost: reading "Maps" and "CTFMaps" once each from the same store.
+// The map lists of a 5,000-map deathmatch catalogue: Refresh_Map_Lists (Map_List and ExistingMaps_List with
+// the first map selected and the command line recomposed with the add-on in use, and CurMaps_List), every
+// list then read in full as a window showing them would, against the least the job can cost: reading
+// "Maps" and "CTFMaps" once each from the same store.
 
 #include "BenchSupport.h"
 #include "FormFixture.h"
@@ -34,9 +35,8 @@ int main() {
 
     qsizetype sink = 0;
     const auto measured = [&] {
-        Populate_Map_List(*form);
-        CurrentMaps_Refresh(*form);
-        sink += form->Map_List.count() + form->CurMaps_List.count();
+        Refresh_Map_Lists(*form);
+        sink += form->Map_List.count() + form->ExistingMaps_List.count() + form->CurMaps_List.count();
     };
     const auto floor = [&] {
         sink += store.Read_Section(QStringLiteral("Maps")).size() +

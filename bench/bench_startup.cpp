@@ -111,7 +111,14 @@ QByteArray runProgram(const QStringList& arguments) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // `bench_startup --make-folder DIR` only builds the large folder and its store in DIR, for profiling.
+    if (argc == 3 && QByteArray(argv[1]) == "--make-folder") {
+        const QString target = QString::fromLocal8Bit(argv[2]);
+        makeGameFolder(target + QStringLiteral("/Quake2"));
+        seedStore(target + QStringLiteral("/settings.sqlite"), QStringLiteral("C:\\Quake2"));
+        return 0;
+    }
     QTemporaryDir dir;
     if (!dir.isValid())
         return 2;

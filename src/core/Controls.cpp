@@ -3,6 +3,7 @@
 #include "FileSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 Control::Control(QString name, QString caption) : name_(std::move(name)), caption_(std::move(caption)) {}
 
@@ -37,7 +38,9 @@ void Control::run(const std::function<void()>& handler) {
         handler();
 }
 
-void Frame::stackWith(std::vector<Frame*> stack) { stack_ = std::move(stack); }
+void Frame::stackWith(std::vector<Frame*> stack) {
+    stack_ = std::move(stack);
+}
 
 void Frame::bringToFront() {
     for (Frame* other : stack_) {
@@ -103,7 +106,36 @@ void OptionButton::click() {
 
 ListBox::ListBox(QString name, bool checkable) : Control(std::move(name)), checkable_(checkable) {}
 
+const QStringList& ListBox::items() const {
+    settle();
+    return items_;
+}
+
+QString ListBox::item(int index) const {
+    if (later_ && index == 0)
+        return laterFirst_.value_or(QString());
+    return items().value(index);
+}
+
+void ListBox::setItemsLater(std::optional<QString> first, std::function<QStringList()> read) {
+    items_.clear();
+    checks_.clear();
+    index_ = -1;
+    laterFirst_ = std::move(first);
+    // An empty list has nothing to read.
+    later_ = laterFirst_ ? std::move(read) : std::function<QStringList()>();
+    changed();
+}
+
+void ListBox::settle() const {
+    if (!later_)
+        return;
+    items_ = std::exchange(later_, {})();
+    checks_.fill(false, items_.size());
+}
+
 void ListBox::addItem(const QString& text) {
+    settle();
     items_.append(text);
     checks_.append(false);
     changed();
@@ -112,6 +144,7 @@ void ListBox::addItem(const QString& text) {
 void ListBox::addItems(const QStringList& texts) {
     if (texts.isEmpty())
         return;
+    settle();
     // An empty list takes the entries over as they are (shared), rather than copying thousands of them.
     if (items_.isEmpty())
         items_ = texts;
@@ -140,7 +173,9 @@ void ListBox::insertItem(int index, const QString& text) {
 }
 
 void ListBox::clear() {
-    if (items_.isEmpty() && index_ == -1)
+    const bool heldBack = bool(later_);
+    later_ = {};
+    if (items_.isEmpty() && index_ == -1 && !heldBack)
         return;
     items_.clear();
     checks_.clear();
@@ -149,7 +184,9 @@ void ListBox::clear() {
 }
 
 void ListBox::setListIndex(int index) {
-    if (index < -1 || index >= count())
+    // The first entry of a list held back is known without reading the rest.
+    const bool known = later_ && index == 0;
+    if (index < -1 || (!known && index >= count()))
         index = -1;
     if (index_ == index)
         return;
@@ -284,7 +321,9 @@ void TextBox::enter() {
         run(GotFocus);
 }
 
-void TextBox::leave() { run(LostFocus); }
+void TextBox::leave() {
+    run(LostFocus);
+}
 
 void Button::click() {
     if (enabled())

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class FileSystem;
@@ -113,20 +114,30 @@ public:
     ListBox(QString name, bool checkable = false);
     bool checkable() const { return checkable_; }
 
-    const QStringList& items() const { return items_; }
-    int count() const { return int(items_.size()); }
-    QString item(int index) const { return items_.value(index); }
-    void addItem(const QString& text); // runs nothing
+    const QStringList& items() const;
+    int count() const { return int(items().size()); }
+    QString item(int index) const;
+    void addItem(const QString& text);       // runs nothing
     void addItems(const QStringList& texts); // one batch, one redraw
-    void removeItem(int index);          // runs nothing; the selection is cleared
+    void removeItem(int index);              // runs nothing; the selection is cleared
     void insertItem(int index, const QString& text);
     void clear(); // runs nothing; entries, checks and the selection go
+
+    // Replaces the entries (as clear() then addItems() would) with entries that `read` gives the first
+    // time anything needs more of them than `first`, the first entry (none: the list is empty). A list
+    // that nobody looks at is never read; its first entry can still be selected.
+    void setItemsLater(std::optional<QString> first, std::function<QStringList()> read);
+    // Reads entries held back by setItemsLater now.
+    void settle() const;
 
     int listIndex() const { return index_; }
     // Runs Click when the current entry changes to an entry (not when it becomes -1).
     void setListIndex(int index);
 
-    bool isChecked(int index) const { return index >= 0 && index < checks_.size() && checks_[index]; }
+    bool isChecked(int index) const {
+        settle();
+        return index >= 0 && index < checks_.size() && checks_[index];
+    }
     // Runs Click when the check changes.
     void setChecked(int index, bool checked);
     QList<int> checkedIndexes() const;
@@ -140,8 +151,11 @@ public:
 
 private:
     bool checkable_;
-    QStringList items_;
-    QList<bool> checks_;
+    // Filled from `later_` on first need; until then empty.
+    mutable QStringList items_;
+    mutable QList<bool> checks_;
+    mutable std::function<QStringList()> later_;
+    std::optional<QString> laterFirst_;
     int index_ = -1;
 };
 
@@ -163,7 +177,7 @@ public:
     // Selecting an entry from code sets the text and runs Click, like the user's pick.
     void setListIndex(int index);
 
-    void pick(int index) { setListIndex(index); } // the user picks an entry
+    void pick(int index) { setListIndex(index); }     // the user picks an entry
     void type(const QString& text) { setText(text); } // the user types: no handling until the next pick
 
     std::function<void()> Click;
@@ -188,10 +202,10 @@ public:
     void setText(const QString& text);
 
     // The user's actions.
-    void type(const QString& text);      // replaces the text as typed, cut to the maximum length
-    void keyPress(int keyAscii);         // KeyPress first; a key it leaves standing is typed at the end
-    void enter();                        // gains the focus: GotFocus
-    void leave();                        // loses the focus: LostFocus
+    void type(const QString& text); // replaces the text as typed, cut to the maximum length
+    void keyPress(int keyAscii);    // KeyPress first; a key it leaves standing is typed at the end
+    void enter();                   // gains the focus: GotFocus
+    void leave();                   // loses the focus: LostFocus
 
     std::function<void()> Change;
     std::function<void()> GotFocus;

@@ -101,6 +101,7 @@ struct SettingsStore::Statements {
     sqlite3_stmt* read = nullptr;
     sqlite3_stmt* save = nullptr;
     sqlite3_stmt* section = nullptr;
+    sqlite3_stmt* first = nullptr;
     sqlite3_stmt* deleteKey = nullptr;
     sqlite3_stmt* deleteSection = nullptr;
     sqlite3_stmt* deleteApplication = nullptr;
@@ -110,7 +111,7 @@ struct SettingsStore::Statements {
 
     void finalize() {
         for (sqlite3_stmt** st :
-             {&read, &save, &section, &deleteKey, &deleteSection, &deleteApplication, &sections}) {
+             {&read, &save, &section, &first, &deleteKey, &deleteSection, &deleteApplication, &sections}) {
             sqlite3_finalize(*st);
             *st = nullptr;
         }
@@ -145,6 +146,8 @@ struct SettingsStore::Statements {
                     " WHERE value IS NOT excluded.value"},
             {&section,
              "SELECT key, value FROM settings WHERE application = ?1 AND section = ?2 ORDER BY rowid"},
+            {&first, "SELECT key, value FROM settings WHERE application = ?1 AND section = ?2 ORDER BY rowid"
+                     " LIMIT 1"},
             {&deleteKey, "DELETE FROM settings WHERE application = ?1 AND section = ?2 AND key = ?3"},
             {&deleteSection, "DELETE FROM settings WHERE application = ?1 AND section = ?2"},
             {&deleteApplication, "DELETE FROM settings WHERE application = ?1"},
@@ -224,6 +227,19 @@ SettingPairs SettingsStore::Read_Section(const QString& section) const {
     if (rc != SQLITE_DONE)
         qWarning("Cannot read the settings store %s: %s", qPrintable(path_), sqlite3_errmsg(db_));
     return pairs;
+}
+
+std::optional<QPair<QString, QString>> SettingsStore::Read_First(const QString& section) const {
+    if (!db_)
+        return std::nullopt;
+    Run run(st_->first);
+    run.bind(st_->application).bind(section);
+    const int rc = run.step();
+    if (rc == SQLITE_ROW)
+        return QPair<QString, QString>{run.text(0), run.text(1)};
+    if (rc != SQLITE_DONE)
+        qWarning("Cannot read the settings store %s: %s", qPrintable(path_), sqlite3_errmsg(db_));
+    return std::nullopt;
 }
 
 QStringList SettingsStore::sections() const {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -37,6 +38,8 @@ public:
     QString Read_Setting(const QString& section, const QString& key) const;
     Status Save_Setting(const QString& section, const QString& key, const QString& value);
     SettingPairs Read_Section(const QString& section) const;
+    // The section's first pair, as Read_Section would give it first; none for an empty section.
+    std::optional<QPair<QString, QString>> Read_First(const QString& section) const;
     // The names of the sections that hold a key, in the order of their first key.
     QStringList sections() const;
     // Each reports false when there was nothing to delete.

@@ -93,19 +93,40 @@ Status Add_Preset_Maps(Main_Form& form) {
     return first;
 }
 
-void CurrentMaps_Refresh(Main_Form& form) {
-    if (form.Map_Fills_Held)
-        return;
-    Show_Catalogue(form, form.store.Read_Section(Section_In_View(form)));
+const SettingPairs& Catalogue_Reading::section(const QString& name) {
+    std::optional<SettingPairs>& pairs = name == MapsSection ? maps_ : ctfMaps_;
+    if (!pairs)
+        pairs = store_.Read_Section(name);
+    return *pairs;
 }
 
-void Show_Catalogue(Main_Form& form, const SettingPairs& pairs) {
-    QStringList lines;
-    lines.reserve(pairs.size());
-    for (const auto& [fullName, code] : pairs)
-        lines.append(code % QLatin1String("     ") % fullName);
-    form.CurMaps_List.clear();
-    form.CurMaps_List.addItems(lines);
+void CurrentMaps_Refresh(Main_Form& form) {
+    CurrentMaps_Refresh(form, std::make_shared<Catalogue_Reading>(form.store));
+}
+
+void CurrentMaps_Refresh(Main_Form& form, const std::shared_ptr<Catalogue_Reading>& reading) {
+    if (form.Map_Fills_Held)
+        return;
+    auto line = [](const QString& fullName, const QString& code) -> QString {
+        return code % QLatin1String("     ") % fullName;
+    };
+    const QString section = Section_In_View(form);
+    std::optional<QString> first;
+    if (const auto pair = form.store.Read_First(section))
+        first = line(pair->first, pair->second);
+    form.CurMaps_List.setItemsLater(first, [reading, section, line] {
+        const SettingPairs& pairs = reading->section(section);
+        QStringList lines;
+        lines.reserve(pairs.size());
+        for (const auto& [fullName, code] : pairs)
+            lines.append(line(fullName, code));
+        return lines;
+    });
+}
+
+void Settle_Map_Lists(Main_Form& form) {
+    for (const ListBox* list : {&form.Map_List, &form.ExistingMaps_List, &form.CurMaps_List})
+        list->settle();
 }
 
 void ResetMaps_Com_Click(Main_Form& form) {
@@ -115,6 +136,7 @@ void ResetMaps_Com_Click(Main_Form& form) {
                                "and CTF maps."),
             QStringLiteral("Reset all map data to defaults?"), MessageIcon::Warning))
         return;
+    Settle_Map_Lists(form);
     // A section that does not exist is simply nothing to delete.
     form.store.Delete_Section(MapsSection);
     form.store.Delete_Section(CTFMapsSection);

@@ -72,6 +72,7 @@ void Prepare_to_Edit(Main_Form& form) {
 }
 
 Status Add_New_Map(Main_Form& form) {
+    Settle_Map_Lists(form);
     const Status saved =
         form.store.Save_Setting(Section_In_View(form), form.FullName_Text.text(), form.MapCode_Text.text());
     form.reportWrite(form.store.path(), saved);
@@ -86,6 +87,7 @@ Status Edit_Old_Map(Main_Form& form, const QString& MapName, const QString& MapC
     if (form.Old_Full_Name.isEmpty())
         form.Old_Full_Name = form.FullName_Text.text();
     const QString section = form.Edit_Section.isEmpty() ? Section_In_View(form) : form.Edit_Section;
+    Settle_Map_Lists(form);
     // The new entry is stored before the old one goes, so a failed write loses nothing. Under an unchanged
     // name the new code replaces the old in place and the entry keeps its position.
     const Status saved = form.store.Save_Setting(section, MapName, MapCode);
@@ -119,6 +121,7 @@ void Delete_Com_Click(Main_Form& form) {
     if (!form.dialogs.question(QStringLiteral("Are you sure you want to delete this map from the list?"),
                                QStringLiteral("Delete Confirmation"), MessageIcon::None))
         return;
+    Settle_Map_Lists(form);
     if (const auto entry = selectedEntry(form))
         form.store.Delete_Key(Section_In_View(form), entry->first);
     CurrentMaps_Refresh(form);

@@ -15,18 +15,36 @@ QStringList names(const SettingPairs& pairs, bool fullNames) {
     return out;
 }
 
-void fillMapLists(Main_Form& form, const SettingPairs& maps, const SettingPairs& ctfMaps) {
-    form.Map_List.clear();
-    form.ExistingMaps_List.clear();
+std::optional<QString> firstName(const SettingsStore& store, const QString& section, bool fullName) {
+    const auto pair = store.Read_First(section);
+    if (!pair)
+        return std::nullopt;
+    return fullName ? pair->first : pair->second;
+}
 
-    form.Map_List.addItems(names(form.CTF_Option.value() ? ctfMaps : maps, form.LMap_Option.value()));
+void fillMapLists(Main_Form& form, const std::shared_ptr<Catalogue_Reading>& reading) {
+    // The lists read their catalogues when first looked at: a run that shows neither (a command-line run,
+    // a window still on another page) reads only the first map, the one selected.
+    const SettingsStore& store = form.store;
+    const QString section = form.CTF_Option.value() ? CTFMapsSection : MapsSection;
+    const bool mapLong = form.LMap_Option.value();
+    form.Map_List.setItemsLater(firstName(store, section, mapLong), [reading, section, mapLong] {
+        return names(reading->section(section), mapLong);
+    });
+
     const bool cycleLong = form.CycleLongNames_Option.value();
-    form.ExistingMaps_List.addItems(names(maps, cycleLong) + names(ctfMaps, cycleLong));
+    std::optional<QString> firstExisting = firstName(store, MapsSection, cycleLong);
+    if (!firstExisting)
+        firstExisting = firstName(store, CTFMapsSection, cycleLong);
+    form.ExistingMaps_List.setItemsLater(firstExisting, [reading, cycleLong] {
+        return names(reading->section(MapsSection), cycleLong) +
+               names(reading->section(CTFMapsSection), cycleLong);
+    });
 
     // Selecting from code runs the list's click handling, as the user's pick would, and that recomposes the
     // command line with the first map; composing again would only repeat the same work.
-    form.Map_List.setListIndex(form.Map_List.count() > 0 ? 0 : -1);
-    form.ExistingMaps_List.setListIndex(form.ExistingMaps_List.count() > 0 ? 0 : -1);
+    form.Map_List.setListIndex(0);
+    form.ExistingMaps_List.setListIndex(0);
     if (form.Map_List.listIndex() < 0)
         Command_Line_Builder(form, form.UseBot_List.listIndex());
 }
@@ -36,15 +54,14 @@ void fillMapLists(Main_Form& form, const SettingPairs& maps, const SettingPairs&
 void Populate_Map_List(Main_Form& form) {
     if (form.Map_Fills_Held)
         return;
-    // Each section is read once and serves both lists.
-    fillMapLists(form, form.store.Read_Section(MapsSection), form.store.Read_Section(CTFMapsSection));
+    fillMapLists(form, std::make_shared<Catalogue_Reading>(form.store));
 }
 
 void Refresh_Map_Lists(Main_Form& form) {
     if (form.Map_Fills_Held)
         return;
-    const SettingPairs maps = form.store.Read_Section(MapsSection);
-    const SettingPairs ctfMaps = form.store.Read_Section(CTFMapsSection);
-    Show_Catalogue(form, Section_In_View(form) == MapsSection ? maps : ctfMaps);
-    fillMapLists(form, maps, ctfMaps);
+    // Each catalogue is read once, for all three lists.
+    const auto reading = std::make_shared<Catalogue_Reading>(form.store);
+    CurrentMaps_Refresh(form, reading);
+    fillMapLists(form, reading);
 }

@@ -7,5 +7,6 @@ struct Main_Form;
 // start-up holds the map fills back (Main_Form::Map_Fills_Held).
 void Populate_Map_List(Main_Form& form);
 
-// CurrentMaps_Refresh and Populate_Map_List at once, reading each catalogue once for all three lists.
+// CurrentMaps_Refresh and Populate_Map_List at once, reading each catalogue at most once for all three
+// lists.
 void Refresh_Map_Lists(Main_Form& form);

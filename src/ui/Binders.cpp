@@ -413,6 +413,8 @@ void Binding::followFocus() {
     if (focused == synced_)
         return;
     synced_ = focused;
+    if (focused && !widgetOf(focused) && widgetWanted)
+        widgetWanted();
     if (QWidget* widget = widgetOf(focused); widget && widget->isEnabled())
         widget->setFocus(Qt::OtherFocusReason);
 }

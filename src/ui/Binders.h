@@ -93,6 +93,9 @@ public:
     // Frames lying on top of each other: the layout shows the one in front (the first while none is).
     void stack(QStackedLayout* layout, std::vector<std::pair<Frame*, QWidget*>> frames);
 
+    // Called when the logic moves the focus to a control that has no widget yet (its page is not made).
+    std::function<void()> widgetWanted;
+
 private:
     void focusChanged(QWidget* old, QWidget* now);
     void flush();

@@ -35,14 +35,14 @@ MainWindow::MainWindow(Main_Form& form, QWidget* parent)
 
     tabs_ = new TabStrip;
     tabs_->setObjectName(QStringLiteral("SSTab1"));
-    tabs_->addPage(new QuakeConfigTab(*binding_), QStringLiteral("Quake Config"));
-    tabs_->addPage(new GameConfigTab(*binding_), QStringLiteral("Game Config"));
-    tabs_->addPage(new GameStyleTab(*binding_), QStringLiteral("Game Style"));
-    tabs_->addPage(new DeathmatchFlagsTab(*binding_), QStringLiteral("Deathmatch Flags"));
-    tabs_->addPage(new BotConfigTab(*binding_), QStringLiteral("Bot Config"));
-    tabs_->addPage(new ChatEditorTab(*binding_), QStringLiteral("Chat Editor"));
-    tabs_->addPage(new MapCycleTab(*binding_), QStringLiteral("Map Cycle"));
-    tabs_->addPage(new AvailableMapsTab(*binding_), QStringLiteral("Available Maps"));
+    tabs_->addPage([this] { return new QuakeConfigTab(*binding_); }, QStringLiteral("Quake Config"));
+    tabs_->addPage([this] { return new GameConfigTab(*binding_); }, QStringLiteral("Game Config"));
+    tabs_->addPage([this] { return new GameStyleTab(*binding_); }, QStringLiteral("Game Style"));
+    tabs_->addPage([this] { return new DeathmatchFlagsTab(*binding_); }, QStringLiteral("Deathmatch Flags"));
+    tabs_->addPage([this] { return new BotConfigTab(*binding_); }, QStringLiteral("Bot Config"));
+    tabs_->addPage([this] { return new ChatEditorTab(*binding_); }, QStringLiteral("Chat Editor"));
+    tabs_->addPage([this] { return new MapCycleTab(*binding_); }, QStringLiteral("Map Cycle"));
+    tabs_->addPage([this] { return new AvailableMapsTab(*binding_); }, QStringLiteral("Available Maps"));
     tabs_->setCurrentIndex(0);
 
     auto* central = new QWidget;
@@ -54,6 +54,10 @@ MainWindow::MainWindow(Main_Form& form, QWidget* parent)
     buildMenu();
     buildStatusLine();
     setReadingTabOrder();
+    // A page made later joins the chain; the logic may also move the focus to a control whose page has
+    // not been made yet.
+    connect(tabs_, &TabStrip::pageBuilt, this, [this] { setReadingTabOrder(); });
+    binding_->widgetWanted = [this] { tabs_->buildAll(); };
 
     for (const auto& [keys, delta] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
                                       std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
@@ -137,8 +141,14 @@ void MainWindow::setReadingTabOrder() {
     QList<QWidget*> chain;
     for (int row = 0; tabs_->rowBar(row); ++row)
         chain.append(tabs_->rowBar(row));
+    auto takesTab = [](QWidget* widget) { return bool(widget->focusPolicy() & Qt::TabFocus); };
+    // Pages are made in the order the user visits them: the chain follows the order of the pages.
+    for (int page = 0; page < tabs_->count(); ++page)
+        for (QWidget* widget : binding_->madeInOrder())
+            if (takesTab(widget) && tabs_->page(page)->isAncestorOf(widget))
+                chain.append(widget);
     for (QWidget* widget : binding_->madeInOrder())
-        if (widget->focusPolicy() & Qt::TabFocus)
+        if (takesTab(widget) && !tabs_->isAncestorOf(widget))
             chain.append(widget);
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);

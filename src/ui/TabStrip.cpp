@@ -5,6 +5,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <utility>
 
 TabStrip::TabStrip(QWidget* parent) : QWidget(parent), pages_(new QStackedWidget) {
     auto* layout = new QVBoxLayout(this);
@@ -35,7 +36,7 @@ QTabBar* TabStrip::addRow() {
     return bar;
 }
 
-void TabStrip::addPage(QWidget* page, const QString& title) {
+void TabStrip::addPage(std::function<QWidget*()> build, const QString& title) {
     const int index = pages_->count();
     QTabBar* bar = index % PerRow == 0 ? addRow() : rows_.last();
     {
@@ -50,8 +51,29 @@ void TabStrip::addPage(QWidget* page, const QString& title) {
         // Assistive tools still list it: say what it stands for.
         bar->setAccessibleTabName(hidden, QStringLiteral("Page in the other row"));
     }
-    pages_->addWidget(page);
+    auto* holder = new QWidget;
+    auto* holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    builders_.append(std::move(build));
+    pages_->addWidget(holder);
     setCurrentIndex(currentIndex() < 0 ? 0 : currentIndex());
+}
+
+bool TabStrip::isBuilt(int index) const {
+    return index >= 0 && index < builders_.size() && !builders_[index];
+}
+
+void TabStrip::build(int index) {
+    if (index < 0 || index >= builders_.size() || !builders_[index])
+        return;
+    const auto make = std::exchange(builders_[index], {});
+    page(index)->layout()->addWidget(make());
+    Q_EMIT pageBuilt(index);
+}
+
+void TabStrip::buildAll() {
+    for (int index = 0; index < count(); ++index)
+        build(index);
 }
 
 int TabStrip::count() const {
@@ -68,6 +90,7 @@ void TabStrip::setCurrentIndex(int index) {
     if (index < 0 || index >= count())
         return;
     const bool changed = index != pages_->currentIndex();
+    build(index);
     pages_->setCurrentIndex(index);
     for (int row = 0; row < rows_.size(); ++row) {
         const QSignalBlocker blocker(rows_[row]);

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QWidget>
+#include <functional>
 
 class QStackedWidget;
 class QTabBar;
@@ -12,21 +13,30 @@ class TabStrip : public QWidget {
     Q_OBJECT
 public:
     explicit TabStrip(QWidget* parent = nullptr);
-    void addPage(QWidget* page, const QString& title);
+    // Adds a page that `build` makes the first time the page comes to the front, so that opening the
+    // window makes only the page in view.
+    void addPage(std::function<QWidget*()> build, const QString& title);
     int count() const;
     int currentIndex() const;
+    // Makes the page first if it has not been made yet.
     void setCurrentIndex(int index);
+    // The page's holder: the made page lies in it.
     QWidget* page(int index) const;
+    bool isBuilt(int index) const;
+    void buildAll();
     QTabBar* rowBar(int row) const { return rows_.value(row); }
     // Moves to the next page (or the previous one), wrapping round: Ctrl+Tab and Ctrl+Shift+Tab.
     void step(int delta);
 
 Q_SIGNALS:
     void currentChanged(int index);
+    void pageBuilt(int index);
 
 private:
     static constexpr int PerRow = 4;
     QTabBar* addRow();
+    void build(int index);
     QList<QTabBar*> rows_;
     QStackedWidget* pages_;
+    QList<std::function<QWidget*()>> builders_; // empty once the page is made
 };

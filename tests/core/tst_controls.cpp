@@ -13,6 +13,7 @@ private Q_SLOTS:
     void optionGroupSelectsOne();
     void checkListClickTogglesAndSelects();
     void listClearRunsNothing();
+    void entriesHeldBackAreReadOnFirstNeed();
     void textBoxLimitsTypingOnly();
     void keyPressCanSwallowKey();
     void disabledControlsIgnoreTheUser();
@@ -65,30 +66,109 @@ void ControlsTest::handlerRuns_data() {
         QTest::newRow(name) << a << runs << QString::fromLatin1(value);
     };
     // valueAfter is read by the row's own probe, see handlerRuns().
-    add("check: code sets 1", [](Rig& r) { r.check.setValue(1); }, 1, "1");
-    add("check: code sets 1 twice", [](Rig& r) { r.check.setValue(1); r.check.setValue(1); }, 1, "1");
-    add("check: code sets 0 on unchecked", [](Rig& r) { r.check.setValue(0); }, 0, "0");
-    add("check: user clicks twice", [](Rig& r) { r.check.click(); r.check.click(); }, 2, "0");
-    add("option: code selects", [](Rig& r) { r.optA.setValue(true); }, 1, "A");
-    add("option: code selects selected", [](Rig& r) { r.optA.setValue(true); r.optA.setValue(true); }, 1, "A");
-    add("option: user clicks other", [](Rig& r) { r.optA.setValue(true); r.optB.click(); }, 2, "B");
-    add("option: code deselects", [](Rig& r) { r.optA.setValue(true); r.optA.setValue(false); }, 1, "");
-    add("list: code selects entry", [](Rig& r) { r.list.setListIndex(1); }, 1, "1");
-    add("list: code selects same entry", [](Rig& r) { r.list.setListIndex(1); r.list.setListIndex(1); }, 1, "1");
-    add("list: code clears selection", [](Rig& r) { r.list.setListIndex(1); r.list.setListIndex(-1); }, 1, "-1");
-    add("list: user clicks selected entry", [](Rig& r) { r.list.setListIndex(1); r.list.click(1); }, 2, "1");
-    add("checklist: code checks", [](Rig& r) { r.checkList.setChecked(0, true); }, 1, "1");
-    add("checklist: code checks checked", [](Rig& r) { r.checkList.setChecked(0, true); r.checkList.setChecked(0, true); }, 1, "1");
-    add("combo: code sets text", [](Rig& r) { r.combo.setText(QStringLiteral("1")); }, 0, "1");
-    add("combo: user types", [](Rig& r) { r.combo.type(QStringLiteral("7")); }, 0, "7");
-    add("combo: user picks", [](Rig& r) { r.combo.pick(1); }, 1, "1");
-    add("text: code sets", [](Rig& r) { r.text.setText(QStringLiteral("12")); }, 1, "12");
-    add("text: code sets same", [](Rig& r) { r.text.setText(QStringLiteral("12")); r.text.setText(QStringLiteral("12")); }, 1, "12");
-    add("text: user leaves", [](Rig& r) { r.text.leave(); }, 0, "");
-    add("drive: code sets", [](Rig& r) { r.drive.setDrive(QStringLiteral("c:")); }, 1, "c:");
-    add("dir: code sets", [](Rig& r) { r.dir.setPath(QStringLiteral("C:\\Quake2")); }, 1, "C:\\Quake2");
-    add("dir: code sets same", [](Rig& r) { r.dir.setPath(QStringLiteral("C:\\")); r.dir.setPath(QStringLiteral("C:\\")); }, 1, "C:\\");
-    add("button: user presses", [](Rig& r) { r.button.click(); }, 1, "");
+    add(
+        "check: code sets 1", [](Rig& r) { r.check.setValue(1); }, 1, "1");
+    add(
+        "check: code sets 1 twice",
+        [](Rig& r) {
+            r.check.setValue(1);
+            r.check.setValue(1);
+        },
+        1, "1");
+    add(
+        "check: code sets 0 on unchecked", [](Rig& r) { r.check.setValue(0); }, 0, "0");
+    add(
+        "check: user clicks twice",
+        [](Rig& r) {
+            r.check.click();
+            r.check.click();
+        },
+        2, "0");
+    add(
+        "option: code selects", [](Rig& r) { r.optA.setValue(true); }, 1, "A");
+    add(
+        "option: code selects selected",
+        [](Rig& r) {
+            r.optA.setValue(true);
+            r.optA.setValue(true);
+        },
+        1, "A");
+    add(
+        "option: user clicks other",
+        [](Rig& r) {
+            r.optA.setValue(true);
+            r.optB.click();
+        },
+        2, "B");
+    add(
+        "option: code deselects",
+        [](Rig& r) {
+            r.optA.setValue(true);
+            r.optA.setValue(false);
+        },
+        1, "");
+    add(
+        "list: code selects entry", [](Rig& r) { r.list.setListIndex(1); }, 1, "1");
+    add(
+        "list: code selects same entry",
+        [](Rig& r) {
+            r.list.setListIndex(1);
+            r.list.setListIndex(1);
+        },
+        1, "1");
+    add(
+        "list: code clears selection",
+        [](Rig& r) {
+            r.list.setListIndex(1);
+            r.list.setListIndex(-1);
+        },
+        1, "-1");
+    add(
+        "list: user clicks selected entry",
+        [](Rig& r) {
+            r.list.setListIndex(1);
+            r.list.click(1);
+        },
+        2, "1");
+    add(
+        "checklist: code checks", [](Rig& r) { r.checkList.setChecked(0, true); }, 1, "1");
+    add(
+        "checklist: code checks checked",
+        [](Rig& r) {
+            r.checkList.setChecked(0, true);
+            r.checkList.setChecked(0, true);
+        },
+        1, "1");
+    add(
+        "combo: code sets text", [](Rig& r) { r.combo.setText(QStringLiteral("1")); }, 0, "1");
+    add(
+        "combo: user types", [](Rig& r) { r.combo.type(QStringLiteral("7")); }, 0, "7");
+    add(
+        "combo: user picks", [](Rig& r) { r.combo.pick(1); }, 1, "1");
+    add(
+        "text: code sets", [](Rig& r) { r.text.setText(QStringLiteral("12")); }, 1, "12");
+    add(
+        "text: code sets same",
+        [](Rig& r) {
+            r.text.setText(QStringLiteral("12"));
+            r.text.setText(QStringLiteral("12"));
+        },
+        1, "12");
+    add(
+        "text: user leaves", [](Rig& r) { r.text.leave(); }, 0, "");
+    add(
+        "drive: code sets", [](Rig& r) { r.drive.setDrive(QStringLiteral("c:")); }, 1, "c:");
+    add(
+        "dir: code sets", [](Rig& r) { r.dir.setPath(QStringLiteral("C:\\Quake2")); }, 1, "C:\\Quake2");
+    add(
+        "dir: code sets same",
+        [](Rig& r) {
+            r.dir.setPath(QStringLiteral("C:\\"));
+            r.dir.setPath(QStringLiteral("C:\\"));
+        },
+        1, "C:\\");
+    add(
+        "button: user presses", [](Rig& r) { r.button.click(); }, 1, "");
 }
 
 static QString probe(Rig& r, const QString& row) {
@@ -156,6 +236,56 @@ void ControlsTest::listClearRunsNothing() {
     QVERIFY(!rig.checkList.isChecked(0)); // checks go with the entries
 }
 
+// A list filled for later selects its first entry without reading the rest; the first look at more of
+// it reads them, once; clearing or refilling it drops what was never read.
+void ControlsTest::entriesHeldBackAreReadOnFirstNeed() {
+    ListBox list(QStringLiteral("List1"), true);
+    int reads = 0;
+    int clicks = 0;
+    int redraws = 0;
+    list.Click = [&] { ++clicks; };
+    list.observe([&] { ++redraws; });
+    const auto read = [&reads] {
+        ++reads;
+        return QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    };
+
+    list.setItemsLater(QStringLiteral("a"), read);
+    QCOMPARE(redraws, 1);
+    list.setListIndex(0);
+    QCOMPARE(list.listIndex(), 0);
+    QCOMPARE(list.item(0), QStringLiteral("a"));
+    QCOMPARE(clicks, 1);
+    QCOMPARE(reads, 0);
+
+    QCOMPARE(list.count(), 3);
+    QCOMPARE(list.item(2), QStringLiteral("c"));
+    QCOMPARE(list.listIndex(), 0);
+    list.setChecked(1, true);
+    QCOMPARE(list.checkedItems(), QStringList{QStringLiteral("b")});
+    QCOMPARE(reads, 1);
+
+    list.setItemsLater(QStringLiteral("a"), read);
+    QCOMPARE(list.listIndex(), -1);
+    QVERIFY(list.checkedItems().isEmpty());
+    list.addItem(QStringLiteral("d")); // joins the entries read
+    QCOMPARE(list.items(), (QStringList{"a", "b", "c", "d"}));
+    QCOMPARE(reads, 2);
+
+    list.setItemsLater(QStringLiteral("a"), read);
+    redraws = 0;
+    list.clear();
+    QCOMPARE(redraws, 1);
+    QCOMPARE(list.count(), 0);
+    QCOMPARE(reads, 2);
+
+    list.setItemsLater(std::nullopt, read); // an empty list
+    list.setListIndex(0);
+    QCOMPARE(list.listIndex(), -1);
+    QCOMPARE(list.count(), 0);
+    QCOMPARE(reads, 2);
+}
+
 void ControlsTest::textBoxLimitsTypingOnly() {
     Rig rig;
     rig.text.type(QStringLiteral("12345"));
@@ -196,8 +326,9 @@ void ControlsTest::sortedComboInsertsInOrder() {
     box.addItem(QStringLiteral("Cyborg"));
     box.addItem(QStringLiteral("female"));
     box.addItems({QStringLiteral("Alpha"), QStringLiteral("zed")});
-    QCOMPARE(box.items(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Cyborg"), QStringLiteral("female"),
-                                       QStringLiteral("male"), QStringLiteral("zed")}));
+    QCOMPARE(box.items(),
+             (QStringList{QStringLiteral("Alpha"), QStringLiteral("Cyborg"), QStringLiteral("female"),
+                          QStringLiteral("male"), QStringLiteral("zed")}));
 }
 
 void ControlsTest::frameStackHasOneInFront() {

@@ -165,6 +165,8 @@ void MapCycleTest::longNameDeletedFromCatalogueAddsEmptyLine() {
     MapsRig rig;
     loadRotation(rig, "base1\r\n", true);
     Main_Form& form = rig.f();
+    // The list as the window shows it, then the catalogue changes behind it.
+    QCOMPARE(form.ExistingMaps_List.item(1), QStringLiteral("Tokay's Towers"));
     rig.store.Delete_Key(MapsSection, QStringLiteral("The Edge"));
     form.ExistingMaps_List.click(0);
     form.AddToEnd_Com.click();

@@ -15,6 +15,33 @@
 #include <QTest>
 #include <memory>
 
+// The widget of a control, with its page brought to the front (which makes the page, as the user's visit
+// would) so that it can be clicked.
+template <class W = QWidget> W* pageWidget(MainWindow& window, const QString& name) {
+    TabStrip* tabs = window.tabs();
+    W* w = window.findChild<W*>(name);
+    for (int i = 0; i < tabs->count() && !w; ++i)
+        if (!tabs->isBuilt(i)) {
+            tabs->setCurrentIndex(i);
+            w = window.findChild<W*>(name);
+        }
+    if (!w)
+        return nullptr;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->page(i)->isAncestorOf(w))
+            tabs->setCurrentIndex(i);
+    QApplication::processEvents();
+    return w;
+}
+
+// Brings every page to the front once, as a user looking at each tab would, then the first again.
+inline void visitEveryPage(MainWindow& window) {
+    for (int i = window.tabs()->count() - 1; i >= 0; --i) {
+        window.tabs()->setCurrentIndex(i);
+        QApplication::processEvents();
+    }
+}
+
 // A wired form over drives C: and D: (two temporary folders) and E: (mapped to a folder that is missing),
 // with the window built over it and shown. Nothing of start-up runs: tests set what they need.
 struct UiRig {
@@ -66,15 +93,5 @@ struct UiRig {
     }
 
     // The widget of a control, with its page brought to the front so that it can be clicked.
-    template <class W = QWidget> W* widget(const QString& name) {
-        W* w = window->findChild<W*>(name);
-        if (!w)
-            return nullptr;
-        TabStrip* tabs = window->tabs();
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->page(i)->isAncestorOf(w))
-                tabs->setCurrentIndex(i);
-        QApplication::processEvents();
-        return w;
-    }
+    template <class W = QWidget> W* widget(const QString& name) { return pageWidget<W>(*window, name); }
 };

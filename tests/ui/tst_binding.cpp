@@ -448,7 +448,7 @@ void BindingTest::styleFramesFollowTheFrontOne() {
     UiRig rig;
     rig.show();
     auto* teamplay = rig.widget<QGroupBox>(QStringLiteral("Teamplay_Frame"));
-    auto* ctf = rig.window->findChild<QGroupBox*>(QStringLiteral("CTF_Frame"));
+    auto* ctf = rig.widget<QGroupBox>(QStringLiteral("CTF_Frame"));
     auto* deathmatch = rig.window->findChild<QGroupBox*>(QStringLiteral("Deathmatch_Frame"));
     QVERIFY(deathmatch->isVisible()); // none in front yet: the first of the stack
     rig.f().Teamplay_Frame.bringToFront();

@@ -52,13 +52,7 @@ struct Started {
         if (!QTest::qWaitForWindowActive(window.get()))
             qWarning("the window did not become active");
     }
-    template <class W = QWidget> W* widget(const QString& name) {
-        W* w = window->findChild<W*>(name);
-        for (int i = 0; i < window->tabs()->count(); ++i)
-            if (window->tabs()->page(i)->isAncestorOf(w))
-                window->tabs()->setCurrentIndex(i);
-        return w;
-    }
+    template <class W = QWidget> W* widget(const QString& name) { return pageWidget<W>(*window, name); }
     QString commandLine() { return widget<QPlainTextEdit>(QStringLiteral("CommLine_Text"))->toPlainText(); }
 };
 

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void opensWithTheInitialSettings_data();
     void opensWithTheInitialSettings();
     void everyControlHasItsWidget();
+    void pagesAreMadeOnTheirFirstVisit();
     void aboutBoxOpensOnceAndClosesWithEnterOrEscape_data();
     void aboutBoxOpensOnceAndClosesWithEnterOrEscape();
     void aboutBoxOutlivesTheMainWindow();
@@ -127,7 +128,7 @@ void WindowTest::opensWithTheInitialSettings() {
     MainWindow& window = rig.show();
     QCOMPARE(window.windowTitle(), QStringLiteral("Skarnhold - v1.06"));
     QCOMPARE(window.tabs()->currentIndex(), 0);
-    QWidget* w = window.findChild<QWidget*>(widget);
+    QWidget* w = rig.widget(widget);
     QVERIFY(w);
     QString shown;
     if (auto* button = qobject_cast<QAbstractButton*>(w))
@@ -144,6 +145,7 @@ void WindowTest::opensWithTheInitialSettings() {
 void WindowTest::everyControlHasItsWidget() {
     UiRig rig;
     MainWindow& window = rig.show();
+    visitEveryPage(window);
     for (Control* control : rig.f().controls())
         QVERIFY2(window.findChildren<QWidget*>(control->name()).size() == 1, qPrintable(control->name()));
     auto* launch = window.findChild<QAbstractButton*>(QStringLiteral("Launch_Com"));
@@ -157,6 +159,34 @@ void WindowTest::everyControlHasItsWidget() {
     QCOMPARE(window.findChild<QMenu*>(QStringLiteral("Help_Menu"))->title(), QStringLiteral("Help"));
     QCOMPARE(window.findChild<QAction*>(QStringLiteral("About_MenuItem"))->text(), QStringLiteral("About"));
     QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+}
+
+// Opening the window makes only the page in view. Another page is made on its first visit and shows what
+// its controls hold by then; a focus move by the logic to a control of a page not made yet makes it.
+void WindowTest::pagesAreMadeOnTheirFirstVisit() {
+    UiRig rig;
+    MainWindow& window = rig.show();
+    QVERIFY(window.findChild<QWidget*>(QStringLiteral("Dir1")));
+    QVERIFY(!window.findChild<QWidget*>(QStringLiteral("TimeLimit_Text")));
+    QVERIFY(!window.findChild<QWidget*>(QStringLiteral("Map_List")));
+
+    rig.f().TimeLimit_Text.setText(QStringLiteral("25"));
+    rig.f().Map_List.addItems({QStringLiteral("q2dm1"), QStringLiteral("q2dm2")});
+    rig.f().Map_List.setListIndex(1);
+    window.tabs()->setCurrentIndex(1);
+    auto* limit = window.findChild<QLineEdit*>(QStringLiteral("TimeLimit_Text"));
+    QVERIFY(limit && limit->isVisible());
+    QCOMPARE(limit->text(), QStringLiteral("25"));
+    auto* maps = window.findChild<QListWidget*>(QStringLiteral("Map_List"));
+    QCOMPARE(maps->count(), 2);
+    QCOMPARE(maps->currentRow(), 1);
+
+    QVERIFY(!window.findChild<QWidget*>(QStringLiteral("MapCode_Text")));
+    rig.f().Launch_Com.setEnabled(true);
+    rig.f().Launch_Com.Click = [&rig] { rig.f().setFocus(rig.f().MapCode_Text); };
+    QTest::mouseClick(window.findChild<QAbstractButton*>(QStringLiteral("Launch_Com")), Qt::LeftButton);
+    QVERIFY(window.findChild<QWidget*>(QStringLiteral("MapCode_Text")));
+    QCOMPARE(window.tabs()->currentIndex(), 1);
 }
 
 void WindowTest::aboutBoxOpensOnceAndClosesWithEnterOrEscape_data() {
@@ -216,6 +246,7 @@ void WindowTest::aboutBoxOutlivesTheMainWindow() {
 void WindowTest::accessibleNamesAreCaptionsOrLabels() {
     UiRig rig;
     MainWindow& window = rig.show();
+    visitEveryPage(window);
     QHash<QWidget*, QString> labelled;
     for (QLabel* label : window.findChildren<QLabel*>())
         if (label->buddy())
@@ -343,6 +374,7 @@ void WindowTest::closingRunsShutDownOnce() {
 void WindowTest::fitsTheScreenWithoutClippingText() {
     UiRig rig;
     MainWindow& window = rig.show();
+    visitEveryPage(window);
     QVERIFY2(window.minimumSizeHint().width() <= 1000 && window.minimumSizeHint().height() <= 700,
              qPrintable(QStringLiteral("%1x%2")
                             .arg(window.minimumSizeHint().width())
@@ -381,6 +413,7 @@ void WindowTest::followsTheSystemPalette() {
     {
         UiRig rig;
         MainWindow& window = rig.show();
+        visitEveryPage(window);
         QCOMPARE(window.palette().color(QPalette::Window), dark.color(QPalette::Window));
         auto* commandLine = rig.widget<QPlainTextEdit>(QStringLiteral("CommLine_Text"));
         QCOMPARE(commandLine->palette().color(QPalette::Base), dark.color(QPalette::Base));
