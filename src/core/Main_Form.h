@@ -83,7 +83,8 @@ struct Main_Form {
     CheckBox DynaLearn_Check{QStringLiteral("DynaLearn_Check"), QStringLiteral("Use Dynamic Learning")};
     CheckBox ClientInfo_Check{QStringLiteral("ClientInfo_Check"),
                               QStringLiteral("Show Bot Info to Connecting Clients")};
-    CheckBox ClientCommands_Check{QStringLiteral("ClientCommands_Check"), QStringLiteral("Allow Client Commands")};
+    CheckBox ClientCommands_Check{QStringLiteral("ClientCommands_Check"),
+                                  QStringLiteral("Allow Client Commands")};
     CheckBox BotChat_Check{QStringLiteral("BotChat_Check"), QStringLiteral("Allow Bot Chat")};
     Label TimeLimit_Label{QStringLiteral("TimeLimit_Label"), QStringLiteral("Time Limit:")};
     TextBox TimeLimit_Text{QStringLiteral("TimeLimit_Text"), 3};
@@ -93,8 +94,10 @@ struct Main_Form {
     TextBox Lag_Text{QStringLiteral("Lag_Text"), 3};
     Frame Map_Frame{QStringLiteral("Map_Frame"), QStringLiteral("Map to Play")};
     OptionGroup MapOption_Group;
-    OptionButton LMap_Option{QStringLiteral("LMap_Option"), QStringLiteral("Use long map names"), MapOption_Group};
-    OptionButton SMap_Option{QStringLiteral("SMap_Option"), QStringLiteral("Use short map names"), MapOption_Group};
+    OptionButton LMap_Option{QStringLiteral("LMap_Option"), QStringLiteral("Use long map names"),
+                             MapOption_Group};
+    OptionButton SMap_Option{QStringLiteral("SMap_Option"), QStringLiteral("Use short map names"),
+                             MapOption_Group};
     ListBox Map_List{QStringLiteral("Map_List")};
     Frame UseBot_Frame{QStringLiteral("UseBot_Frame"), QStringLiteral("Bot to Use")};
     ListBox UseBot_List{QStringLiteral("UseBot_List")};
@@ -114,22 +117,24 @@ struct Main_Form {
     OptionGroup Spawn_Group;
     OptionButton SpawnRandom_Option{QStringLiteral("SpawnRandom_Option"), QStringLiteral("Spawn Random Bots"),
                                     Spawn_Group};
-    OptionButton SpawnSpecific_Option{QStringLiteral("SpawnSpecific_Option"), QStringLiteral("Spawn Specific Bots"),
-                                      Spawn_Group};
+    OptionButton SpawnSpecific_Option{QStringLiteral("SpawnSpecific_Option"),
+                                      QStringLiteral("Spawn Specific Bots"), Spawn_Group};
     Frame Deathmatch_Frame{QStringLiteral("Deathmatch_Frame"), QStringLiteral("Deathmatch Options")};
     Label DMBotNum_Label{QStringLiteral("DMBotNum_Label"), QStringLiteral("Number of Bots:")};
     ComboBox DMBotNum_Combo{QStringLiteral("DMBotNum_Combo")};
     Label DMSpawn_Label{QStringLiteral("DMSpawn_Label"), QStringLiteral("Specific Bots Available")};
     ListBox DMSpawn_List{QStringLiteral("DMSpawn_List"), true};
     Frame Teamplay_Frame{QStringLiteral("Teamplay_Frame"), QStringLiteral("Teamplay Options")};
-    Label TPBotNum_Label{QStringLiteral("TPBotNum_Label"), QStringLiteral("Maximum number of players per team:")};
+    Label TPBotNum_Label{QStringLiteral("TPBotNum_Label"),
+                         QStringLiteral("Maximum number of players per team:")};
     ComboBox TPBotNum_Combo{QStringLiteral("TPBotNum_Combo")};
     Label JoinTeam_Label{QStringLiteral("JoinTeam_Label"), QStringLiteral("Join Team:")};
     ListBox JoinTeam_List{QStringLiteral("JoinTeam_List")};
     Label AddTeams_Label{QStringLiteral("AddTeams_Label"), QStringLiteral("Add teams:")};
     ListBox AddTeams_List{QStringLiteral("AddTeams_List"), true};
     Frame CTF_Frame{QStringLiteral("CTF_Frame"), QStringLiteral("Capture the Flag Options")};
-    Label CTFBotNum_Label{QStringLiteral("CTFBotNum_Label"), QStringLiteral("Number of random bots per team:")};
+    Label CTFBotNum_Label{QStringLiteral("CTFBotNum_Label"),
+                          QStringLiteral("Number of random bots per team:")};
     ComboBox CTFBotNum_Combo{QStringLiteral("CTFBotNum_Combo")};
     Label RedTeam_Label{QStringLiteral("RedTeam_Label"), QStringLiteral("Red Team:")};
     ListBox RedTeam_List{QStringLiteral("RedTeam_List"), true};
@@ -177,8 +182,8 @@ struct Main_Form {
 
     // Map Cycle.
     OptionGroup CycleNames_Group;
-    OptionButton CycleLongNames_Option{QStringLiteral("CycleLongNames_Option"), QStringLiteral("Use Long Map Names"),
-                                       CycleNames_Group};
+    OptionButton CycleLongNames_Option{QStringLiteral("CycleLongNames_Option"),
+                                       QStringLiteral("Use Long Map Names"), CycleNames_Group};
     OptionButton CycleShortNames_Option{QStringLiteral("CycleShortNames_Option"),
                                         QStringLiteral("Use Short Map Names"), CycleNames_Group};
     ListBox ExistingMaps_List{QStringLiteral("ExistingMaps_List")};
@@ -193,11 +198,12 @@ struct Main_Form {
     Button Edit_Com{QStringLiteral("Edit_Com"), QStringLiteral("Edit Map")};
     Button Delete_Com{QStringLiteral("Delete_Com"), QStringLiteral("Delete Map")};
     OptionGroup View_Group;
-    OptionButton ViewDMTP_Option{QStringLiteral("ViewDMTP_Option"), QStringLiteral("View Deathmatch / Teamplay Maps"),
-                                 View_Group};
-    OptionButton ViewCTF_Option{QStringLiteral("ViewCTF_Option"), QStringLiteral("View Capture The Flag Maps"),
-                                View_Group};
-    Button ResetMaps_Com{QStringLiteral("ResetMaps_Com"), QStringLiteral("Reset all map data to default values")};
+    OptionButton ViewDMTP_Option{QStringLiteral("ViewDMTP_Option"),
+                                 QStringLiteral("View Deathmatch / Teamplay Maps"), View_Group};
+    OptionButton ViewCTF_Option{QStringLiteral("ViewCTF_Option"),
+                                QStringLiteral("View Capture The Flag Maps"), View_Group};
+    Button ResetMaps_Com{QStringLiteral("ResetMaps_Com"),
+                         QStringLiteral("Reset all map data to default values")};
     Frame AddMap_Frame{QStringLiteral("AddMap_Frame"), QStringLiteral("Add New Map")};
     Label MapCode_Label{QStringLiteral("MapCode_Label"), QStringLiteral("Map Code:")};
     TextBox MapCode_Text{QStringLiteral("MapCode_Text"), 10};

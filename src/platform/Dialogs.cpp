@@ -16,7 +16,9 @@ QString RecordingDialogs::input(const QString& prompt, const QString& title, con
     return inputs.isEmpty() ? QString() : inputs.takeFirst();
 }
 
-void RecordingDialogs::beep() { calls.append({Kind::Beep, {}, {}, MessageIcon::None, {}}); }
+void RecordingDialogs::beep() {
+    calls.append({Kind::Beep, {}, {}, MessageIcon::None, {}});
+}
 
 static QList<RecordingDialogs::Call> callsOfKind(const QList<RecordingDialogs::Call>& calls,
                                                  RecordingDialogs::Kind kind) {
@@ -27,9 +29,15 @@ static QList<RecordingDialogs::Call> callsOfKind(const QList<RecordingDialogs::C
     return out;
 }
 
-QList<RecordingDialogs::Call> RecordingDialogs::messages() const { return callsOfKind(calls, Kind::Message); }
-QList<RecordingDialogs::Call> RecordingDialogs::questions() const { return callsOfKind(calls, Kind::Question); }
-int RecordingDialogs::beeps() const { return int(callsOfKind(calls, Kind::Beep).size()); }
+QList<RecordingDialogs::Call> RecordingDialogs::messages() const {
+    return callsOfKind(calls, Kind::Message);
+}
+QList<RecordingDialogs::Call> RecordingDialogs::questions() const {
+    return callsOfKind(calls, Kind::Question);
+}
+int RecordingDialogs::beeps() const {
+    return int(callsOfKind(calls, Kind::Beep).size());
+}
 
 void ConsoleDialogs::message(const QString& text, const QString& title, MessageIcon) {
     std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));

@@ -14,8 +14,8 @@ public:
     virtual ~ProcessStarter() = default;
     // `program` and `arguments` are host-side (for a Windows program: the runner and its arguments);
     // `workingDirectory` is a host folder.
-    virtual Status start(const QString& program, const QStringList& arguments, const QString& workingDirectory,
-                         WindowStyle style) = 0;
+    virtual Status start(const QString& program, const QStringList& arguments,
+                         const QString& workingDirectory, WindowStyle style) = 0;
 };
 
 // Test double: records what would have been started.

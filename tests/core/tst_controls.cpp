@@ -65,110 +65,33 @@ void ControlsTest::handlerRuns_data() {
     auto add = [](const char* name, Action a, int runs, const char* value) {
         QTest::newRow(name) << a << runs << QString::fromLatin1(value);
     };
+    // clang-format off
     // valueAfter is read by the row's own probe, see handlerRuns().
-    add(
-        "check: code sets 1", [](Rig& r) { r.check.setValue(1); }, 1, "1");
-    add(
-        "check: code sets 1 twice",
-        [](Rig& r) {
-            r.check.setValue(1);
-            r.check.setValue(1);
-        },
-        1, "1");
-    add(
-        "check: code sets 0 on unchecked", [](Rig& r) { r.check.setValue(0); }, 0, "0");
-    add(
-        "check: user clicks twice",
-        [](Rig& r) {
-            r.check.click();
-            r.check.click();
-        },
-        2, "0");
-    add(
-        "option: code selects", [](Rig& r) { r.optA.setValue(true); }, 1, "A");
-    add(
-        "option: code selects selected",
-        [](Rig& r) {
-            r.optA.setValue(true);
-            r.optA.setValue(true);
-        },
-        1, "A");
-    add(
-        "option: user clicks other",
-        [](Rig& r) {
-            r.optA.setValue(true);
-            r.optB.click();
-        },
-        2, "B");
-    add(
-        "option: code deselects",
-        [](Rig& r) {
-            r.optA.setValue(true);
-            r.optA.setValue(false);
-        },
-        1, "");
-    add(
-        "list: code selects entry", [](Rig& r) { r.list.setListIndex(1); }, 1, "1");
-    add(
-        "list: code selects same entry",
-        [](Rig& r) {
-            r.list.setListIndex(1);
-            r.list.setListIndex(1);
-        },
-        1, "1");
-    add(
-        "list: code clears selection",
-        [](Rig& r) {
-            r.list.setListIndex(1);
-            r.list.setListIndex(-1);
-        },
-        1, "-1");
-    add(
-        "list: user clicks selected entry",
-        [](Rig& r) {
-            r.list.setListIndex(1);
-            r.list.click(1);
-        },
-        2, "1");
-    add(
-        "checklist: code checks", [](Rig& r) { r.checkList.setChecked(0, true); }, 1, "1");
-    add(
-        "checklist: code checks checked",
-        [](Rig& r) {
-            r.checkList.setChecked(0, true);
-            r.checkList.setChecked(0, true);
-        },
-        1, "1");
-    add(
-        "combo: code sets text", [](Rig& r) { r.combo.setText(QStringLiteral("1")); }, 0, "1");
-    add(
-        "combo: user types", [](Rig& r) { r.combo.type(QStringLiteral("7")); }, 0, "7");
-    add(
-        "combo: user picks", [](Rig& r) { r.combo.pick(1); }, 1, "1");
-    add(
-        "text: code sets", [](Rig& r) { r.text.setText(QStringLiteral("12")); }, 1, "12");
-    add(
-        "text: code sets same",
-        [](Rig& r) {
-            r.text.setText(QStringLiteral("12"));
-            r.text.setText(QStringLiteral("12"));
-        },
-        1, "12");
-    add(
-        "text: user leaves", [](Rig& r) { r.text.leave(); }, 0, "");
-    add(
-        "drive: code sets", [](Rig& r) { r.drive.setDrive(QStringLiteral("c:")); }, 1, "c:");
-    add(
-        "dir: code sets", [](Rig& r) { r.dir.setPath(QStringLiteral("C:\\Quake2")); }, 1, "C:\\Quake2");
-    add(
-        "dir: code sets same",
-        [](Rig& r) {
-            r.dir.setPath(QStringLiteral("C:\\"));
-            r.dir.setPath(QStringLiteral("C:\\"));
-        },
-        1, "C:\\");
-    add(
-        "button: user presses", [](Rig& r) { r.button.click(); }, 1, "");
+    add("check: code sets 1", [](Rig& r) { r.check.setValue(1); }, 1, "1");
+    add("check: code sets 1 twice", [](Rig& r) { r.check.setValue(1); r.check.setValue(1); }, 1, "1");
+    add("check: code sets 0 on unchecked", [](Rig& r) { r.check.setValue(0); }, 0, "0");
+    add("check: user clicks twice", [](Rig& r) { r.check.click(); r.check.click(); }, 2, "0");
+    add("option: code selects", [](Rig& r) { r.optA.setValue(true); }, 1, "A");
+    add("option: code selects selected", [](Rig& r) { r.optA.setValue(true); r.optA.setValue(true); }, 1, "A");
+    add("option: user clicks other", [](Rig& r) { r.optA.setValue(true); r.optB.click(); }, 2, "B");
+    add("option: code deselects", [](Rig& r) { r.optA.setValue(true); r.optA.setValue(false); }, 1, "");
+    add("list: code selects entry", [](Rig& r) { r.list.setListIndex(1); }, 1, "1");
+    add("list: code selects same entry", [](Rig& r) { r.list.setListIndex(1); r.list.setListIndex(1); }, 1, "1");
+    add("list: code clears selection", [](Rig& r) { r.list.setListIndex(1); r.list.setListIndex(-1); }, 1, "-1");
+    add("list: user clicks selected entry", [](Rig& r) { r.list.setListIndex(1); r.list.click(1); }, 2, "1");
+    add("checklist: code checks", [](Rig& r) { r.checkList.setChecked(0, true); }, 1, "1");
+    add("checklist: code checks checked", [](Rig& r) { r.checkList.setChecked(0, true); r.checkList.setChecked(0, true); }, 1, "1");
+    add("combo: code sets text", [](Rig& r) { r.combo.setText(QStringLiteral("1")); }, 0, "1");
+    add("combo: user types", [](Rig& r) { r.combo.type(QStringLiteral("7")); }, 0, "7");
+    add("combo: user picks", [](Rig& r) { r.combo.pick(1); }, 1, "1");
+    add("text: code sets", [](Rig& r) { r.text.setText(QStringLiteral("12")); }, 1, "12");
+    add("text: code sets same", [](Rig& r) { r.text.setText(QStringLiteral("12")); r.text.setText(QStringLiteral("12")); }, 1, "12");
+    add("text: user leaves", [](Rig& r) { r.text.leave(); }, 0, "");
+    add("drive: code sets", [](Rig& r) { r.drive.setDrive(QStringLiteral("c:")); }, 1, "c:");
+    add("dir: code sets", [](Rig& r) { r.dir.setPath(QStringLiteral("C:\\Quake2")); }, 1, "C:\\Quake2");
+    add("dir: code sets same", [](Rig& r) { r.dir.setPath(QStringLiteral("C:\\")); r.dir.setPath(QStringLiteral("C:\\")); }, 1, "C:\\");
+    add("button: user presses", [](Rig& r) { r.button.click(); }, 1, "");
+    // clang-format on
 }
 
 static QString probe(Rig& r, const QString& row) {

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-
 void writeHostFile(const QString& hostPath, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(hostPath).absolutePath());
     QFile f(hostPath);
@@ -32,9 +31,15 @@ QString TempDrive::host(const QString& winPath) const {
     return root + (p == QLatin1String("/") ? QString() : p);
 }
 
-void TempDrive::write(const QString& winPath, const QByteArray& bytes) const { writeHostFile(host(winPath), bytes); }
-QByteArray TempDrive::read(const QString& winPath) const { return readHostFile(host(winPath)); }
-void TempDrive::mkdir(const QString& winPath) const { QDir().mkpath(host(winPath)); }
+void TempDrive::write(const QString& winPath, const QByteArray& bytes) const {
+    writeHostFile(host(winPath), bytes);
+}
+QByteArray TempDrive::read(const QString& winPath) const {
+    return readHostFile(host(winPath));
+}
+void TempDrive::mkdir(const QString& winPath) const {
+    QDir().mkpath(host(winPath));
+}
 
 void makeGameFolder(const TempDrive& drive, const QString& winDir, GameFolderLayout layout) {
     drive.mkdir(winDir);
