@@ -108,8 +108,9 @@ void DirView::showPath(const QString& path, const QStringList& subfolders) {
     clear();
     if (path.size() < 2)
         return;
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    // Loaded once for every folder box of the program; kept to its end.
+    static const QIcon& open = *new QIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    static const QIcon& closed = *new QIcon(style()->standardIcon(QStyle::SP_DirClosedIcon));
     QString at = path.left(2) + QLatin1Char('\\');
     auto* item = new QTreeWidgetItem(this, QStringList{at});
     item->setData(0, PathRole, at);

@@ -115,8 +115,6 @@ void MainWindow::buildMenu() {
 // A failed write of a file the game needs stays in view here until that file is written again.
 void MainWindow::buildStatusLine() {
     auto* icon = new QLabel;
-    const int size = style()->pixelMetric(QStyle::PM_SmallIconSize);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size));
     icon->setAccessibleName(QStringLiteral("Warning"));
     QLabel* text = binding_->label(form_.WriteStatus_Label);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -124,6 +122,11 @@ void MainWindow::buildStatusLine() {
     statusBar()->addWidget(text, 1);
     auto show = [icon, text, this] {
         const bool failed = !form_.WriteStatus_Label.caption().isEmpty();
+        // Drawn the first time a failure shows.
+        if (failed && icon->pixmap().isNull()) {
+            const int size = style()->pixelMetric(QStyle::PM_SmallIconSize);
+            icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size));
+        }
         icon->setVisible(failed);
         text->setAccessibleName(failed ? form_.WriteStatus_Label.caption()
                                        : QStringLiteral("No write failures"));
