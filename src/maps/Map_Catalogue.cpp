@@ -125,8 +125,9 @@ void CurrentMaps_Refresh(Main_Form& form, const std::shared_ptr<Catalogue_Readin
 }
 
 void Settle_Map_Lists(Main_Form& form) {
-    for (const ListBox* list : {&form.Map_List, &form.ExistingMaps_List, &form.CurMaps_List})
-        list->settle();
+    // CurMaps_List is not among them: every change of the catalogue fills it again right after.
+    form.Map_List.settle();
+    form.ExistingMaps_List.settle();
 }
 
 void ResetMaps_Com_Click(Main_Form& form) {
