@@ -32,6 +32,7 @@ private Q_SLOTS:
     void opensWithTheInitialSettings();
     void everyControlHasItsWidget();
     void pagesAreMadeOnTheirFirstVisit();
+    void windowIconIsDrawnAtEverySizeAsked();
     void aboutBoxOpensOnceAndClosesWithEnterOrEscape_data();
     void aboutBoxOpensOnceAndClosesWithEnterOrEscape();
     void aboutBoxOutlivesTheMainWindow();
@@ -187,6 +188,21 @@ void WindowTest::pagesAreMadeOnTheirFirstVisit() {
     QTest::mouseClick(window.findChild<QAbstractButton*>(QStringLiteral("Launch_Com")), Qt::LeftButton);
     QVERIFY(window.findChild<QWidget*>(QStringLiteral("MapCode_Text")));
     QCOMPARE(window.tabs()->currentIndex(), 1);
+}
+
+// The program's icon is offered in the usual sizes and drawn at the one asked for, opaque in its middle.
+void WindowTest::windowIconIsDrawnAtEverySizeAsked() {
+    UiRig rig;
+    MainWindow& window = rig.show();
+    const QIcon icon = window.windowIcon();
+    QCOMPARE(icon.availableSizes(),
+             (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}}));
+    for (int side : {16, 20, 48}) {
+        const QImage image = icon.pixmap(QSize(side, side)).toImage();
+        QCOMPARE(image.size(), QSize(side, side));
+        QCOMPARE(qAlpha(image.pixel(side / 2, side / 2)), 255);
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+    }
 }
 
 void WindowTest::aboutBoxOpensOnceAndClosesWithEnterOrEscape_data() {
