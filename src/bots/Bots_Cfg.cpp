@@ -1,10 +1,10 @@
 #include "Bots_Cfg.h"
 
-#include "Command_Line.h"
 #include "Dialogs.h"
 #include "FileSystem.h"
 #include "Main_Form.h"
 #include "Player_Models.h"
+#include "WindowsPath.h"
 
 #include <QHash>
 #include <QSet>

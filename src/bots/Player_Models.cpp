@@ -1,8 +1,8 @@
 #include "Player_Models.h"
 
-#include "Command_Line.h"
 #include "FileSystem.h"
 #include "Main_Form.h"
+#include "WindowsPath.h"
 
 QString Players_Dir(const Main_Form& form) {
     return gameFilePath(form.Dir1.path(), QStringLiteral("baseq2\\players"));

@@ -5,6 +5,7 @@
 #include "FileSystem.h"
 #include "Game_Directory.h"
 #include "Main_Form.h"
+#include "WindowsPath.h"
 
 namespace {
 

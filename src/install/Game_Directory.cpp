@@ -8,6 +8,7 @@
 #include "Main_Form.h"
 #include "Map_Cycle.h"
 #include "Player_Models.h"
+#include "WindowsPath.h"
 
 namespace {
 

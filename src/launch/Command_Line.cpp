@@ -1,4 +1,5 @@
 #include "Command_Line.h"
+#include "WindowsPath.h"
 
 #include "FileSystem.h"
 #include "Launching.h"
@@ -103,12 +104,6 @@ Status writeLauncherCfg(Main_Form& form, const QStringList& lines) {
 }
 
 } // namespace
-
-QString gameFilePath(const QString& gameDir, const QString& relativePath) {
-    if (gameDir.endsWith(QLatin1Char('\\')))
-        return gameDir + relativePath;
-    return gameDir + QLatin1Char('\\') + relativePath;
-}
 
 Status Command_Line_Builder(Main_Form& form, int useBotIndex) {
     if (form.Compositions_Held)

@@ -23,7 +23,3 @@ Status Eraser_Command_Line(Main_Form& form);
 // The map code of a full map name: its capture-the-flag code when it has one, else its deathmatch code,
 // else "".
 QString Map_Name_Translator(Main_Form& form, const QString& fullName);
-
-// A file of the game folder: `relativePath` ("eraser\launcher.cfg") under `gameDir`, with one backslash
-// between them also at a drive root ("C:\" gives "C:\eraser\launcher.cfg").
-QString gameFilePath(const QString& gameDir, const QString& relativePath);

@@ -1,10 +1,10 @@
 #include "Launching.h"
 
-#include "Command_Line.h"
 #include "Dialogs.h"
 #include "FileSystem.h"
 #include "Main_Form.h"
 #include "SettingsStore.h"
+#include "WindowsPath.h"
 #include "WineProcessStarter.h"
 
 #include <QProcessEnvironment>

@@ -3,6 +3,7 @@
 #include "Command_Line.h"
 #include "FileSystem.h"
 #include "Main_Form.h"
+#include "WindowsPath.h"
 
 #include <optional>
 

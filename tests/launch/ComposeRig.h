@@ -4,6 +4,7 @@
 #include "FormFixture.h"
 #include "Main_Form.h"
 #include "Persisted_Options.h"
+#include "WindowsPath.h"
 
 #include <QByteArray>
 #include <QString>
