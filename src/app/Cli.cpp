@@ -3,11 +3,17 @@
 #include "Create_Main_Form.h"
 #include "Dialogs.h"
 #include "Main_Form.h"
+#include "Presets.h"
 #include "ProcessStarter.h"
 #include "Startup.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <algorithm>
 
 namespace {
@@ -18,7 +24,7 @@ Result<CliOptions> usageError(const QString& text) {
     return Result<CliOptions>::failure(text + QStringLiteral("\nTry '%1 --help'.").arg(Program));
 }
 
-// Each settings command with the operands it takes.
+// Each command of a command word with the operands it takes.
 struct CommandShape {
     const char* name;
     int least;
@@ -29,22 +35,40 @@ constexpr CommandShape SettingsCommands[] = {{"list", 0, 1, "[SECTION]"},
                                              {"get", 2, 2, "SECTION KEY"},
                                              {"set", 3, 3, "SECTION KEY VALUE"},
                                              {"delete", 1, 2, "SECTION [KEY]"}};
+constexpr CommandShape PresetCommands[] = {{"list", 0, 0, ""},
+                                           {"save", 1, 1, "NAME"},
+                                           {"delete", 1, 1, "NAME"},
+                                           {"show", 1, 1, "NAME"},
+                                           {"export", 2, 2, "NAME FILE"},
+                                           {"import", 1, 2, "FILE [NAME]"},
+                                           {"shortcut", 1, 2, "NAME [FILE]"}};
 
-QString checkSettingsCommand(const QStringList& command) {
+// Empty when `command` has one of the shapes, else what is wrong; the first `named` operands, `what` in the
+// message, must not be empty.
+template <std::size_t N>
+QString checkCommand(const QString& word, const CommandShape (&shapes)[N], const QStringList& command,
+                     int named, const QString& what) {
+    QStringList names;
+    for (const CommandShape& shape : shapes)
+        names << QLatin1String(shape.name);
+    const QString choices =
+        names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") + names.last();
     if (command.isEmpty())
-        return QStringLiteral("settings: a command is missing (list, get, set or delete)");
-    for (const CommandShape& shape : SettingsCommands) {
+        return QStringLiteral("%1: a command is missing (%2)").arg(word, choices);
+    for (const CommandShape& shape : shapes) {
         if (command[0] != QLatin1String(shape.name))
             continue;
         const int operands = int(command.size()) - 1;
         if (operands < shape.least || operands > shape.most)
-            return QStringLiteral("settings %1: expected %2").arg(command[0], QLatin1String(shape.operands));
-        for (int i = 1; i < std::min(int(command.size()), 3); ++i)
+            return shape.most == 0 ? QStringLiteral("%1 %2: expected no operands").arg(word, command[0])
+                                   : QStringLiteral("%1 %2: expected %3")
+                                         .arg(word, command[0], QLatin1String(shape.operands));
+        for (int i = 1; i < std::min(int(command.size()), named + 1); ++i)
             if (command[i].isEmpty())
-                return QStringLiteral("settings %1: a section or key name cannot be empty").arg(command[0]);
+                return QStringLiteral("%1 %2: %3 cannot be empty").arg(word, command[0], what);
         return {};
     }
-    return QStringLiteral("settings: unknown command \"%1\" (list, get, set or delete)").arg(command[0]);
+    return QStringLiteral("%1: unknown command \"%2\" (%3)").arg(word, command[0], choices);
 }
 
 // Keeps what the game start reported, so a headless launch can tell the user whether anything started.
@@ -126,6 +150,29 @@ int launch(Main_Form& form, const WatchedStarter& starter, const HeadlessDialogs
     return ExitOk;
 }
 
+// A store that holds nothing yet is this version's store: without the version key the next start would take
+// what a command writes for an older version's settings and remove them all.
+Status stampNewStore(SettingsStore& store) {
+    if (!store.sections().isEmpty())
+        return Status::success();
+    return store.Save_Setting(QStringLiteral("Startup"), QStringLiteral("Version"), QStringLiteral("1.06"));
+}
+
+// Replaces `path` whole, or leaves it as it was.
+Status writeWholeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return Status::failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    return Status::success();
+}
+
+QString noPreset(const SettingsStore& store, const QString& name) {
+    const QStringList names = Preset_Names(store);
+    return QStringLiteral("no preset \"%1\" (%2)")
+        .arg(name, names.isEmpty() ? QStringLiteral("there are none")
+                                   : QStringLiteral("there are: ") + names.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 Result<CliOptions> parseArguments(const QStringList& arguments) {
@@ -145,7 +192,16 @@ Result<CliOptions> parseArguments(const QStringList& arguments) {
             error = chooseMode(RunMode::Settings, arg);
             if (error.isEmpty()) {
                 options.settingsCommand = arguments.mid(i + 1);
-                error = checkSettingsCommand(options.settingsCommand);
+                error = checkCommand(QStringLiteral("settings"), SettingsCommands, options.settingsCommand, 2,
+                                     QStringLiteral("a section or key name"));
+                i = int(arguments.size());
+            }
+        } else if (arg == QLatin1String("preset")) {
+            error = chooseMode(RunMode::Preset, arg);
+            if (error.isEmpty()) {
+                options.presetCommand = arguments.mid(i + 1);
+                error = checkCommand(QStringLiteral("preset"), PresetCommands, options.presetCommand, 2,
+                                     QStringLiteral("a name or file"));
                 i = int(arguments.size());
             }
         } else if (arg == QLatin1String("--print-command-line")) {
@@ -158,8 +214,8 @@ Result<CliOptions> parseArguments(const QStringList& arguments) {
         } else if (arg == QLatin1String("--version")) {
             error = chooseMode(RunMode::Version, arg);
         } else if (arg == QLatin1String("--settings") || arg == QLatin1String("--drives") ||
-                   arg.startsWith(QLatin1String("--settings=")) ||
-                   arg.startsWith(QLatin1String("--drives="))) {
+                   arg == QLatin1String("--preset") || arg.startsWith(QLatin1String("--settings=")) ||
+                   arg.startsWith(QLatin1String("--drives=")) || arg.startsWith(QLatin1String("--preset="))) {
             const qsizetype eq = arg.indexOf(u'=');
             const QString name = eq < 0 ? arg : arg.left(eq);
             QString value;
@@ -171,7 +227,9 @@ Result<CliOptions> parseArguments(const QStringList& arguments) {
                 return usageError(QStringLiteral("%1 needs a value").arg(name));
             if (value.isEmpty())
                 return usageError(QStringLiteral("%1 needs a value").arg(name));
-            (name == QLatin1String("--settings") ? options.settingsFile : options.drives) = value;
+            (name == QLatin1String("--settings") ? options.settingsFile
+             : name == QLatin1String("--drives") ? options.drives
+                                                 : options.preset) = value;
         } else if (arg.startsWith(u'-')) {
             error = QStringLiteral("unknown option \"%1\"").arg(arg);
         } else {
@@ -180,6 +238,9 @@ Result<CliOptions> parseArguments(const QStringList& arguments) {
         if (!error.isEmpty())
             return usageError(error);
     }
+    if (!options.preset.isEmpty() && options.mode != RunMode::Window &&
+        options.mode != RunMode::PrintCommandLine && options.mode != RunMode::Launch)
+        return usageError(QStringLiteral("--preset goes with the window, --print-command-line or --launch"));
     return options;
 }
 
@@ -192,6 +253,11 @@ QString usageText() {
         "       skarnhold [OPTIONS] settings get SECTION KEY\n"
         "       skarnhold [OPTIONS] settings set SECTION KEY VALUE\n"
         "       skarnhold [OPTIONS] settings delete SECTION [KEY]\n"
+        "       skarnhold [OPTIONS] preset list\n"
+        "       skarnhold [OPTIONS] preset save|delete|show NAME\n"
+        "       skarnhold [OPTIONS] preset export NAME FILE\n"
+        "       skarnhold [OPTIONS] preset import FILE [NAME]\n"
+        "       skarnhold [OPTIONS] preset shortcut NAME [FILE]\n"
         "\n"
         "A front end for Quake 2 with the Eraser Bot add-on. --print-command-line and --launch run the\n"
         "window's start-up and shut-down without a window: messages go to standard error as\n"
@@ -199,8 +265,15 @@ QString usageText() {
         "settings store (sections \"Startup\", \"Deathmatch Flags\", \"Maps\", \"CTFMaps\"); they print\n"
         "tab-separated lines in the store's order.\n"
         "\n"
+        "A preset is a named copy of the saved setup (the \"Startup\" options and the deathmatch flags).\n"
+        "\"preset save\" copies the saved setup into a preset, \"show\" and \"export\" write it as a preset\n"
+        "file, \"import\" adds the preset of a file (named NAME when given), \"shortcut\" writes a desktop\n"
+        "entry that launches the preset (FILE, or one on the desktop). --preset NAME makes the preset the\n"
+        "saved setup and starts on it.\n"
+        "\n"
         "Options:\n"
         "  --settings FILE  use FILE as the settings store instead of the per-user one\n"
+        "  --preset NAME    start the window, --print-command-line or --launch on the preset NAME\n"
         "  --drives MAP     Windows drives as host folders, e.g. \"C:=/srv/q2;D:=/mnt/cd\"\n"
         "                   (default: SKARNHOLD_DRIVES, else the drives of the Wine prefix)\n"
         "  --help           show this text\n"
@@ -262,12 +335,8 @@ int runSettingsCommand(SettingsStore& store, const QStringList& command, QTextSt
         return noKey();
     }
     if (verb == QLatin1String("set")) {
-        // A store that holds nothing yet is this version's store: without the version key the next
-        // start would take the new settings for an older version's and remove them all.
-        if (store.sections().isEmpty() &&
-            !(section == QLatin1String("Startup") && key == QLatin1String("Version"))) {
-            const Status stamped = store.Save_Setting(QStringLiteral("Startup"), QStringLiteral("Version"),
-                                                      QStringLiteral("1.06"));
+        if (!(section == QLatin1String("Startup") && key == QLatin1String("Version"))) {
+            const Status stamped = stampNewStore(store);
             if (!stamped.ok()) {
                 fail(err, stamped.error());
                 return ExitFailure;
@@ -290,6 +359,94 @@ int runSettingsCommand(SettingsStore& store, const QStringList& command, QTextSt
     return store.Delete_Key(section, key) ? ExitOk : noKey();
 }
 
+Status startOnPreset(SettingsStore& store, const QString& name) {
+    const std::optional<Preset> preset = Read_Preset(store, name);
+    if (!preset)
+        return Status::failure(noPreset(store, name));
+    return Make_Saved_Setup(store, *preset);
+}
+
+int runPresetCommand(SettingsStore& store, const QStringList& command, const QStringList& invocation,
+                     QTextStream& out, QTextStream& err) {
+    const QString& verb = command.value(0);
+    const auto failed = [&err](const QString& text) {
+        fail(err, text);
+        return ExitFailure;
+    };
+    const auto saved = [&](const Preset& preset) {
+        Status status = stampNewStore(store);
+        if (status.ok())
+            status = Save_Preset(store, preset);
+        return status.ok() ? ExitOk : failed(status.error());
+    };
+    if (verb == QLatin1String("list")) {
+        for (const QString& name : Preset_Names(store))
+            out << name << '\n';
+        out.flush();
+        return ExitOk;
+    }
+    const QString name = command.value(1);
+    if (verb == QLatin1String("save")) {
+        if (const QString why = Check_Preset_Name(name); !why.isEmpty())
+            return failed(why);
+        return saved(Preset_From_Saved_Setup(store, name));
+    }
+    if (verb == QLatin1String("import")) {
+        const QString file = command.value(1);
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly))
+            return failed(QStringLiteral("Cannot read %1: %2").arg(file, in.errorString()));
+        Result<Preset_File> parsed = Parse_Preset_File(in.readAll(), file);
+        if (!parsed)
+            return failed(parsed.error() + QStringLiteral(" (nothing imported)"));
+        for (const QString& warning : parsed.value().warnings)
+            fail(err, warning);
+        Preset preset = parsed.value().preset;
+        if (command.size() > 2)
+            preset.name = command.value(2);
+        if (preset.name.isEmpty())
+            return failed(QStringLiteral("%1 names no preset (Name= in [Skarnhold Preset]); give a name: "
+                                         "preset import FILE NAME")
+                              .arg(file));
+        if (const QString why = Check_Preset_Name(preset.name); !why.isEmpty())
+            return failed(why);
+        if (Read_Preset(store, preset.name))
+            return failed(QStringLiteral("a preset \"%1\" already exists; delete it first or import under "
+                                         "another name: preset import FILE NAME")
+                              .arg(preset.name));
+        return saved(preset);
+    }
+    const std::optional<Preset> preset = Read_Preset(store, name);
+    if (!preset)
+        return failed(noPreset(store, name));
+    if (verb == QLatin1String("delete"))
+        return Delete_Preset(store, name) ? ExitOk : failed(noPreset(store, name));
+    if (verb == QLatin1String("show")) {
+        out << QString::fromUtf8(Preset_File_Text(*preset)) << Qt::flush;
+        return ExitOk;
+    }
+    if (verb == QLatin1String("export")) {
+        const Status written = writeWholeFile(command.value(2), Preset_File_Text(*preset));
+        return written.ok() ? ExitOk : failed(written.error());
+    }
+    // shortcut
+    QString file = command.value(2);
+    if (file.isEmpty()) {
+        const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        file = QDir(desktop).filePath(Preset_Desktop_File_Name(name));
+    }
+    const QStringList arguments =
+        invocation.mid(1) + QStringList{QStringLiteral("--preset"), name, QStringLiteral("--launch")};
+    const Status written = writeWholeFile(file, Preset_Desktop_Entry(name, invocation.value(0), arguments));
+    if (!written.ok())
+        return failed(written.error());
+    // Desktops start only entries marked as programs.
+    QFile::setPermissions(file,
+                          QFile::permissions(file) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    out << file << Qt::endl;
+    return ExitOk;
+}
+
 QString whyNoCommandLine(const Main_Form& form) {
     const QString dir = form.Dir1.path();
     if (form.ExeFound_Label.caption() != QLatin1String("Correct directory"))
@@ -300,6 +457,15 @@ QString whyNoCommandLine(const Main_Form& form) {
     if (form.UseBot_List.listIndex() != 0)
         return QStringLiteral("no bot add-on is selected");
     return QStringLiteral("the command line is empty");
+}
+
+QStringList shortcutInvocation(const CliOptions& options) {
+    QStringList invocation{QCoreApplication::applicationFilePath()};
+    if (!options.settingsFile.isEmpty())
+        invocation << QStringLiteral("--settings") << QFileInfo(options.settingsFile).absoluteFilePath();
+    if (!options.drives.isEmpty())
+        invocation << QStringLiteral("--drives") << options.drives;
+    return invocation;
 }
 
 int runHeadless(const CliOptions& options, ProcessStarter& starter, QTextStream& out, QTextStream& err) {
@@ -330,7 +496,22 @@ int runHeadless(const CliOptions& options, ProcessStarter& starter, QTextStream&
         }
         return runSettingsCommand(host.value()->store, options.settingsCommand, out, err);
     }
+    if (options.mode == RunMode::Preset) {
+        if (!storeError.isEmpty()) {
+            fail(err, storeError);
+            return ExitFailure;
+        }
+        return runPresetCommand(host.value()->store, options.presetCommand, shortcutInvocation(options), out,
+                                err);
+    }
     reportStoreOnDefaults(host.value()->store, err);
+    if (!options.preset.isEmpty()) {
+        const Status started = startOnPreset(host.value()->store, options.preset);
+        if (!started.ok()) {
+            fail(err, started.error());
+            return ExitFailure;
+        }
+    }
     HeadlessDialogs dialogs;
     WatchedStarter watched(starter);
     auto form = Create_Main_Form(Services{host.value()->store, host.value()->fs, dialogs, watched});

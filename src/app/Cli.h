@@ -14,7 +14,7 @@ class ProcessStarter;
 struct Main_Form;
 
 // What one run of the program does, chosen by its arguments.
-enum class RunMode { Window, PrintCommandLine, Launch, Settings, Help, Version };
+enum class RunMode { Window, PrintCommandLine, Launch, Settings, Preset, Help, Version };
 
 // Exit codes of the command-line modes, for scripts.
 enum ExitCode : int {
@@ -31,6 +31,10 @@ struct CliOptions {
     // The settings command and its operands: "list" [SECTION], "get" SECTION KEY, "set" SECTION KEY VALUE,
     // "delete" SECTION [KEY].
     QStringList settingsCommand;
+    // The preset command and its operands: "list", "save" NAME, "delete" NAME, "show" NAME, "export" NAME
+    // FILE, "import" FILE [NAME], "shortcut" NAME [FILE].
+    QStringList presetCommand;
+    QString preset; // --preset: the preset the window, --print-command-line or --launch starts on
 };
 
 // Parses the arguments that follow the program name. Global options may come before the mode; everything
@@ -56,6 +60,18 @@ void reportStoreOnDefaults(const SettingsStore& store, QTextStream& err);
 
 // The store commands for scripts and repairs. Output is tab-separated, in the store's order.
 int runSettingsCommand(SettingsStore& store, const QStringList& command, QTextStream& out, QTextStream& err);
+
+// The preset commands. `invocation` is how a shortcut starts this program: its path and the global options
+// that chose the store and the drives.
+int runPresetCommand(SettingsStore& store, const QStringList& command, const QStringList& invocation,
+                     QTextStream& out, QTextStream& err);
+
+// --preset: makes the named preset the saved setup, so that start-up restores it. Fails, naming the presets
+// there are, when there is no such preset.
+Status startOnPreset(SettingsStore& store, const QString& name);
+
+// How a shortcut starts this program: its path, and the store and drives `options` chose.
+QStringList shortcutInvocation(const CliOptions& options);
 
 // Why start-up composed no command line, in words for standard error; empty when it composed one.
 QString whyNoCommandLine(const Main_Form& form);

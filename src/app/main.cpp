@@ -21,6 +21,13 @@ int runWindow(int& argc, char** argv, const CliOptions& options, QTextStream& er
         return ExitUsage;
     }
     reportStoreOnDefaults(host.value()->store, err);
+    if (!options.preset.isEmpty()) {
+        const Status started = startOnPreset(host.value()->store, options.preset);
+        if (!started.ok()) {
+            err << "skarnhold: " << started.error() << Qt::endl;
+            return ExitFailure;
+        }
+    }
     QtDialogs dialogs;
     WineProcessStarter starter;
     auto form = Create_Main_Form(Services{host.value()->store, host.value()->fs, dialogs, starter});

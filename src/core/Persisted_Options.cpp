@@ -49,40 +49,50 @@ int toInt16(const QString& text, int defaultValue) {
     return ok && value >= -32768 && value <= 32767 ? value : defaultValue;
 }
 
+const std::vector<Startup_Key>& Startup_Keys() {
+    // In the shut-down order.
+    static const std::vector<Startup_Key> keys{
+        {"Drive", "", &Startup_Options::Drive},
+        {"Path", "", &Startup_Options::Path},
+        {"BatchDrive", "", &Startup_Options::BatchDrive},
+        {"BatchPath", "", &Startup_Options::BatchPath},
+        {"BatchFileIndex", "-1", &Startup_Options::BatchFileIndex},
+        {"LaunchType", "0", &Startup_Options::LaunchType},
+        {"StyleOption", "0", &Startup_Options::StyleOption},
+        {"MapOption", "0", &Startup_Options::MapOption},
+        {"CycleMapNames", "0", &Startup_Options::CycleMapNames},
+        {"Skill", "1", &Startup_Options::Skill},
+        {"DMBotEntities", "1", &Startup_Options::DMBotEntities},
+        {"TPBotEntities", "1", &Startup_Options::TPBotEntities},
+        {"CTFBotEntities", "1", &Startup_Options::CTFBotEntities},
+        {"TimeLimit", "0", &Startup_Options::TimeLimit},
+        {"FragLimit", "0", &Startup_Options::FragLimit},
+        {"Lag", "1", &Startup_Options::Lag},
+        {"Chat", "1", &Startup_Options::Chat},
+        {"VWep", "0", &Startup_Options::VWep},
+        {"ClientCommands", "0", &Startup_Options::ClientCommands},
+        {"ClientInfo", "1", &Startup_Options::ClientInfo},
+        {"DynaLearn", "1", &Startup_Options::DynaLearn},
+        {"FreeClients", "0", &Startup_Options::FreeClients},
+        {"Spawn", "Random", &Startup_Options::Spawn},
+        {"UseBot", "0", &Startup_Options::UseBot},
+    };
+    return keys;
+}
+
+Startup_Options Startup_Options_From(const SettingPairs& pairs) {
+    QHash<QString, QString> stored;
+    for (const auto& [key, value] : pairs)
+        stored.insert(key, value);
+    Startup_Options o;
+    for (const Startup_Key& k : Startup_Keys())
+        o.*k.field = stored.value(QLatin1String(k.key), QLatin1String(k.defaultValue));
+    return o;
+}
+
 Startup_Options Read_Startup_Options(const SettingsStore& store) {
     // One listing of the section rather than a read of the store per key.
-    QHash<QString, QString> stored;
-    for (const auto& [key, value] : store.Read_Section(startup))
-        stored.insert(key, value);
-    const auto read = [&stored](const char* key, const char* defaultValue = nullptr) {
-        return stored.value(QLatin1String(key), QLatin1String(defaultValue));
-    };
-    Startup_Options o;
-    o.Drive = read("Drive");
-    o.Path = read("Path");
-    o.BatchDrive = read("BatchDrive");
-    o.BatchPath = read("BatchPath");
-    o.StyleOption = read("StyleOption", "0");
-    o.MapOption = read("MapOption", "0");
-    o.CycleMapNames = read("CycleMapNames", "0");
-    o.LaunchType = read("LaunchType", "0");
-    o.Spawn = read("Spawn", "Random");
-    o.UseBot = read("UseBot", "0");
-    o.BatchFileIndex = read("BatchFileIndex", "-1");
-    o.Skill = read("Skill", "1");
-    o.DMBotEntities = read("DMBotEntities", "1");
-    o.TPBotEntities = read("TPBotEntities", "1");
-    o.CTFBotEntities = read("CTFBotEntities", "1");
-    o.FreeClients = read("FreeClients", "0");
-    o.TimeLimit = read("TimeLimit", "0");
-    o.FragLimit = read("FragLimit", "0");
-    o.Lag = read("Lag", "1");
-    o.VWep = read("VWep", "0");
-    o.DynaLearn = read("DynaLearn", "1");
-    o.ClientInfo = read("ClientInfo", "1");
-    o.Chat = read("Chat", "1");
-    o.ClientCommands = read("ClientCommands", "0");
-    return o;
+    return Startup_Options_From(store.Read_Section(startup));
 }
 
 bool Presets_Needed(const QString& presetAdded) {
@@ -226,9 +236,9 @@ void Restore_BatchFileIndex(Main_Form& form, const QString& text) {
         form.Batch_File.setListIndex(form.Batch_File.count() - 1);
 }
 
-Status Save_Startup_Options(Main_Form& form) {
+SettingPairs Startup_Option_Texts(const Main_Form& form) {
     const bool gameFolderChecked = form.ExeFound_Label.caption() == QLatin1String("Correct directory");
-    QList<QPair<QString, QString>> keys{
+    SettingPairs keys{
         {QStringLiteral("Drive"), gameFolderChecked ? form.Drive1.drive() : form.StartupDir.left(1)},
         {QStringLiteral("Path"), gameFolderChecked ? form.Dir1.path() : form.StartupDir},
         {QStringLiteral("BatchDrive"), form.Batch_Drive.drive()},
@@ -251,7 +261,7 @@ Status Save_Startup_Options(Main_Form& form) {
         keys.append({QStringLiteral("TimeLimit"), form.TimeLimit_Text.text()});
     if (form.FragLimit_Text.enabled())
         keys.append({QStringLiteral("FragLimit"), form.FragLimit_Text.text()});
-    keys += QList<QPair<QString, QString>>{
+    keys += SettingPairs{
         {QStringLiteral("Lag"), form.Lag_Text.text()},
         {QStringLiteral("Chat"), QString::number(form.BotChat_Check.value())},
         {QStringLiteral("VWep"), QString::number(form.UseVWep_Check.value())},
@@ -263,8 +273,12 @@ Status Save_Startup_Options(Main_Form& form) {
          form.SpawnRandom_Option.value() ? QStringLiteral("Random") : QStringLiteral("Specific")},
         {QStringLiteral("UseBot"), QString::number(form.UseBot_List.listIndex())},
     };
+    return keys;
+}
+
+Status Save_Startup_Options(Main_Form& form) {
     Status first;
-    for (const auto& [key, value] : keys) {
+    for (const auto& [key, value] : Startup_Option_Texts(form)) {
         const Status saved = form.store.Save_Setting(startup, key, value);
         if (first.ok())
             first = saved;

@@ -2,10 +2,12 @@
 
 #include "Result.h"
 
+#include "SettingsStore.h"
+
 #include <QString>
+#include <vector>
 
 struct Main_Form;
-class SettingsStore;
 
 // The launcher's options in the "Startup" section of the settings store: the text each key stores at
 // shut-down, its default, and the rule by which start-up puts the stored text back into the controls.
@@ -24,6 +26,16 @@ struct Startup_Options {
     QString VWep, DynaLearn, ClientInfo, Chat, ClientCommands;
 };
 Startup_Options Read_Startup_Options(const SettingsStore& store);
+// The same from pairs of the section, each missing key with its default.
+Startup_Options Startup_Options_From(const SettingPairs& pairs);
+
+// Every key of Startup_Options with its default, in the shut-down order.
+struct Startup_Key {
+    const char* key;
+    const char* defaultValue;
+    QString Startup_Options::*field;
+};
+const std::vector<Startup_Key>& Startup_Keys();
 
 // "PresetAdded" read as a number: 0 means the preset maps must be added.
 bool Presets_Needed(const QString& presetAdded);
@@ -52,6 +64,9 @@ void Restore_CycleMapNames(Main_Form& form, const QString& text);
 void Restore_BotNum_Combos(Main_Form& form, const QString& dm, const QString& tp, const QString& ctf);
 void Restore_FreeClients(Main_Form& form, const QString& text);
 void Restore_BatchFileIndex(Main_Form& form, const QString& text);
+
+// The texts shut-down writes, in its order and under its conditions.
+SettingPairs Startup_Option_Texts(const Main_Form& form);
 
 // Shut-down: writes every key but "Version" and "PresetAdded" in the shut-down order, each under its
 // condition ("TimeLimit" and "FragLimit" only while their boxes are enabled; the game folder only while it

@@ -292,3 +292,23 @@ bool SettingsStore::Delete_Application() {
     run.bind(st_->application);
     return runDelete(db_, run, path_);
 }
+
+Status SettingsStore::Transaction(const std::function<Status()>& work) {
+    const auto failure = [this](const char* what) {
+        return Status::failure(QStringLiteral("Cannot %1 the settings store %2: %3")
+                                   .arg(QLatin1String(what), path_, sqliteError(db_)));
+    };
+    if (!db_)
+        return Status::failure(
+            QStringLiteral("Cannot write the settings store %1: it is not open").arg(path_));
+    // IMMEDIATE takes the write lock at once (waiting out another copy's write), so the work cannot fail
+    // half-way for a lock.
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return failure("write");
+    Status status = work();
+    if (status.ok() && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        status = failure("write");
+    if (!status.ok())
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return status;
+}

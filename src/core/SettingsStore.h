@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -46,6 +47,10 @@ public:
     bool Delete_Key(const QString& section, const QString& key);
     bool Delete_Section(const QString& section);
     bool Delete_Application();
+
+    // Runs `work` as one transaction, so another running copy sees all of its writes or none of them; when
+    // `work` fails or the commit does, every write of it is taken back. Not nested.
+    Status Transaction(const std::function<Status()>& work);
 
 private:
     struct Statements;

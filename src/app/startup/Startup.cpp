@@ -17,6 +17,7 @@
 #include "SettingsStore.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 
 namespace {
 
@@ -126,6 +127,34 @@ void Upgrade_Wizard(Main_Form& form) {
     form.store.Save_Setting(Startup, QStringLiteral("Version"), ThisVersion);
 }
 
+void Restore_Saved_Options(Main_Form& form, const Startup_Options& saved) {
+    Restore_UseBot(form, saved.UseBot);
+    Restore_Skill(form, saved.Skill);
+
+    restoreGameDrive(form, saved.Drive);
+    restoreGameDirectory(form, saved.Path);
+    Restore_LaunchType(form, saved.LaunchType);
+    restoreBatchDrive(form, saved.BatchDrive);
+    restoreBatchDirectory(form, saved.BatchPath);
+    Search_For_Bots(form);
+
+    // The style switch stores the limit boxes only when they hold a limit; they are empty here, so the
+    // stored limits come through untouched and are put into the boxes after it.
+    Restore_Style(form, saved.StyleOption);
+    Restore_Spawn(form, saved.Spawn);
+    Restore_Limits(form, saved.TimeLimit, saved.FragLimit);
+    Restore_VWep(form, saved.VWep);
+    Restore_DynaLearn(form, saved.DynaLearn);
+    Restore_ClientInfo(form, saved.ClientInfo);
+    Restore_ClientCommands(form, saved.ClientCommands);
+    Restore_Lag(form, saved.Lag);
+    Restore_Chat(form, saved.Chat);
+    Restore_MapOption(form, saved.MapOption);
+    Restore_CycleMapNames(form, saved.CycleMapNames);
+    Restore_BotNum_Combos(form, saved.DMBotEntities, saved.TPBotEntities, saved.CTFBotEntities);
+    Restore_FreeClients(form, saved.FreeClients);
+}
+
 void Form_Load(Main_Form& form) {
     // The restores below set off handlers that compose, fill the map lists and read the game folder; the
     // steps that do all of it anyway come last, so until then none of it is done.
@@ -142,35 +171,12 @@ void Form_Load(Main_Form& form) {
         Add_Preset_Maps(form);
     form.StartupDir = form.fs.currentDirectory();
     const Startup_Options saved = Read_Startup_Options(form.store);
-    Restore_UseBot(form, saved.UseBot);
 
+    // Filling the boxes runs no handling, so they can all be filled before anything is restored.
     Populate_BotSkill_Combo(form);
     Populate_BotNum_Combos(form);
-    Restore_Skill(form, saved.Skill);
-
-    restoreGameDrive(form, saved.Drive);
-    restoreGameDirectory(form, saved.Path);
-    Restore_LaunchType(form, saved.LaunchType);
-    restoreBatchDrive(form, saved.BatchDrive);
-    restoreBatchDirectory(form, saved.BatchPath);
-    Search_For_Bots(form);
-
-    // The style switch stores the limit boxes only when they hold a limit; they are still empty here, so
-    // the stored limits come through untouched and step 15 puts them into the boxes.
-    Restore_Style(form, saved.StyleOption);
-    Restore_Spawn(form, saved.Spawn);
-    Restore_Limits(form, saved.TimeLimit, saved.FragLimit);
-    Restore_VWep(form, saved.VWep);
-    Restore_DynaLearn(form, saved.DynaLearn);
-    Restore_ClientInfo(form, saved.ClientInfo);
-    Restore_ClientCommands(form, saved.ClientCommands);
-    Restore_Lag(form, saved.Lag);
-    Restore_Chat(form, saved.Chat);
-    Restore_MapOption(form, saved.MapOption);
-    Restore_CycleMapNames(form, saved.CycleMapNames);
-    Restore_BotNum_Combos(form, saved.DMBotEntities, saved.TPBotEntities, saved.CTFBotEntities);
     Populate_FreeClients_Combo(form);
-    Restore_FreeClients(form, saved.FreeClients);
+    Restore_Saved_Options(form, saved);
 
     form.Map_Fills_Held = false;
     Refresh_Map_Lists(form);
@@ -181,6 +187,42 @@ void Form_Load(Main_Form& form) {
     Populate_BotSetting_Combos(form);
     loadRoster(form);
     Get_Eraser_Chat(form);
+    Restore_BatchFileIndex(form, saved.BatchFileIndex);
+    form.Compositions_Held = false;
+    Command_Line_Builder(form, form.UseBot_List.listIndex());
+}
+
+void Restore_Saved_Setup(Main_Form& form) {
+    // The window is filled already: a change of game folder reads that folder's files through its own
+    // handling, while the compositions and map fills wait for the end, as at start-up.
+    form.Compositions_Held = true;
+    form.Map_Fills_Held = true;
+    const auto release = qScopeGuard([&form] {
+        form.Compositions_Held = false;
+        form.Map_Fills_Held = false;
+    });
+    const Startup_Options saved = Read_Startup_Options(form.store);
+    // As at start-up, the limit boxes are empty while the style is restored, so that the style switch
+    // keeps the stored limits instead of storing the ones on show.
+    form.TimeLimit_Text.setText(QString());
+    form.FragLimit_Text.setText(QString());
+    Restore_Saved_Options(form, saved);
+
+    form.Map_Fills_Held = false;
+    Refresh_Map_Lists(form);
+    // Restoring only checks boxes, so the boxes the section does not name are unchecked first; each
+    // uncheck rewrites the section from the boxes, so the stored entries are read before and put back.
+    const SettingPairs flags = form.store.Read_Section(QStringLiteral("Deathmatch Flags"));
+    for (int i = 0; i < form.Flag_Check.size(); ++i) {
+        const QString caption = form.Flag_Check[i].caption();
+        if (std::none_of(flags.cbegin(), flags.cend(),
+                         [&](const auto& pair) { return pair.first == caption; }))
+            form.Flag_Check[i].setChecked(false);
+    }
+    form.store.Delete_Section(QStringLiteral("Deathmatch Flags"));
+    for (const auto& [key, value] : flags)
+        form.store.Save_Setting(QStringLiteral("Deathmatch Flags"), key, value);
+    Restore_Flags(form);
     Restore_BatchFileIndex(form, saved.BatchFileIndex);
     form.Compositions_Held = false;
     Command_Line_Builder(form, form.UseBot_List.listIndex());

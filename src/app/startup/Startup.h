@@ -1,6 +1,7 @@
 #pragma once
 
 struct Main_Form;
+struct Startup_Options;
 
 // The upgrade step: tells a first installation, settings of a version that stored no "Version" and an older
 // version's settings apart, says so, and records this version.
@@ -10,6 +11,15 @@ void Upgrade_Wizard(Main_Form& form);
 // every saved option, the saved game and batch directories, the add-on's files, and one composition of the
 // command line. From the game directory on, a step that fails is given up and the next one runs.
 void Form_Load(Main_Form& form);
+
+// The restore of the saved options into the controls, in start-up's order and through the same handling:
+// the bot in use, the skill, the game and batch folders (with the usual message for a folder that is gone),
+// the add-on, the style, spawning, limits, check boxes, latency, map names, bot numbers and free clients.
+void Restore_Saved_Options(Main_Form& form, const Startup_Options& saved);
+
+// Puts the saved setup (the "Startup" options and "Deathmatch Flags" of the store) into a window that is
+// already running, as start-up would restore it, then composes once: choosing a preset runs this.
+void Restore_Saved_Setup(Main_Form& form);
 
 // Shut-down: writes the options back to the "Startup" section. Writes no file and never cancels closing.
 void Form_Unload(Main_Form& form);
