@@ -26,6 +26,10 @@ private Q_SLOTS:
     void wrongArgumentsExitTwo();
     void versionAndHelp();
     void launchStartsTheComposedLineThroughTheRunner();
+    void presetSaveListShowDelete();
+    void presetStartsEachMode();
+    void presetExportImportAndRefusals();
+    void presetShortcutLaunchesThePreset();
 };
 
 namespace {
@@ -71,6 +75,25 @@ struct Rig {
     void setStartup(const QList<QPair<QString, QString>>& keys) const {
         for (const auto& [key, value] : keys)
             set(QStringLiteral("Startup"), key, value);
+    }
+
+    // A runner that writes down what it was asked to run, one argument a line.
+    QString started = drive.dir.filePath(QStringLiteral("started.txt"));
+    void useRecordingRunner() {
+        const QString runner = drive.dir.filePath(QStringLiteral("runner.sh"));
+        writeHostFile(runner,
+                      QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.part' && mv '%1.part' '%1'\n")
+                          .arg(started)
+                          .toUtf8());
+        QFile::setPermissions(runner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("SKARNHOLD_RUNNER"), runner);
+    }
+    // What the runner was asked to run, once it has written it down (the game is started detached).
+    QStringList startedArguments() const {
+        const QDeadlineTimer deadline(10000);
+        while (!QFile::exists(started) && !deadline.hasExpired())
+            QThread::msleep(20);
+        return QString::fromUtf8(readHostFile(started)).split(u'\n', Qt::SkipEmptyParts);
     }
 };
 
@@ -262,6 +285,16 @@ void CliTest::wrongArgumentsExitTwo_data() {
     QTest::newRow("set without a value")
         << QStringList{"settings", "set", "Startup", "Lag"} << "settings set: expected SECTION KEY VALUE";
     QTest::newRow("option without value") << QStringList{"--settings"} << "--settings needs a value";
+    QTest::newRow("preset without a command")
+        << QStringList{"preset"}
+        << "preset: a command is missing (list, save, delete, show, export, import or shortcut)";
+    QTest::newRow("preset export without a file")
+        << QStringList{"preset", "export", "Quick"} << "preset export: expected NAME FILE";
+    QTest::newRow("empty preset name")
+        << QStringList{"preset", "save", ""} << "preset save: a name or file cannot be empty";
+    QTest::newRow("--preset with a store command")
+        << QStringList{"--preset", "Quick", "settings", "list"}
+        << "--preset goes with the window, --print-command-line or --launch";
 }
 
 void CliTest::wrongArgumentsExitTwo() {
@@ -296,24 +329,13 @@ void CliTest::launchStartsTheComposedLineThroughTheRunner() {
     Rig rig;
     makeGameFolder(rig.drive);
     rig.workingDir = rig.drive.host(QStringLiteral("C:\\Quake2"));
-    // A runner that writes down what it was asked to run, one argument a line.
-    const QString started = rig.drive.dir.filePath(QStringLiteral("started.txt"));
-    const QString runner = rig.drive.dir.filePath(QStringLiteral("runner.sh"));
-    writeHostFile(runner,
-                  QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.part' && mv '%1.part' '%1'\n")
-                      .arg(started)
-                      .toUtf8());
-    QFile::setPermissions(runner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    rig.env.insert(QStringLiteral("SKARNHOLD_RUNNER"), runner);
+    rig.useRecordingRunner();
     rig.setStartup({{"Lag", "2"}, {"DMBotEntities", "6"}});
 
     const Run r = rig.run({QStringLiteral("--launch")});
 
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    const QDeadlineTimer deadline(10000);
-    while (!QFile::exists(started) && !deadline.hasExpired())
-        QThread::msleep(20);
-    const QStringList arguments = QString::fromUtf8(readHostFile(started)).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList arguments = rig.startedArguments();
     QCOMPARE(arguments.value(0), QStringLiteral("C:\\Quake2\\quake2.exe"));
     QCOMPARE(
         arguments.mid(1).join(u' '),
@@ -322,6 +344,142 @@ void CliTest::launchStartsTheComposedLineThroughTheRunner() {
                        "bot_num 6 +dmflags 0 +set view_weapons 0 +timelimit 0 +fraglimit 0 +set "
                        "bot_free_clients 0 +set bot_chat 1 +set bot_calc_nodes 1"));
     QCOMPARE(rig.drive.read(QStringLiteral("C:\\Quake2\\eraser\\launcher.cfg")), QByteArray("cmd lag 2\r\n"));
+}
+
+void CliTest::presetSaveListShowDelete() {
+    Rig rig;
+    rig.setStartup({{"Skill", "3"}, {"DMBotEntities", "8"}, {"Path", "C:\\Quake2"}});
+    rig.set("Deathmatch Flags", "Weapons Stay", "4");
+
+    QCOMPARE(rig.run({"preset", "save", "Quick DM"}).code, 0);
+    rig.setStartup({{"Skill", "0"}});
+    QCOMPARE(rig.run({"preset", "save", "CTF Saturday"}).code, 0);
+    QCOMPARE(rig.run({"preset", "list"}).out, QStringLiteral("CTF Saturday\nQuick DM\n"));
+
+    const Run show = rig.run({"preset", "show", "Quick DM"});
+    QCOMPARE(show.code, 0);
+    QVERIFY2(show.out.startsWith(QStringLiteral("# Skarnhold match preset\n[Skarnhold Preset]\nFormat=1\n"
+                                                "Name=Quick DM\n\n[Startup]\nDrive=\nPath=C:\\Quake2\n")),
+             qPrintable(show.out));
+    QVERIFY(show.out.contains(QStringLiteral("\nSkill=3\nDMBotEntities=8\n")));
+    QVERIFY(show.out.endsWith(QStringLiteral("\n[Deathmatch Flags]\nWeapons Stay=4\n")));
+    // Saving copies; the saved setup stays as it was.
+    QCOMPARE(rig.run({"settings", "get", "Startup", "Skill"}).out, QStringLiteral("0\n"));
+
+    QCOMPARE(rig.run({"preset", "delete", "Quick DM"}).code, 0);
+    QCOMPARE(rig.run({"preset", "list"}).out, QStringLiteral("CTF Saturday\n"));
+    for (const QStringList& command : {QStringList{"delete", "Quick DM"}, QStringList{"show", "Quick DM"}}) {
+        const Run missing = rig.run(QStringList{"preset"} + command);
+        QCOMPARE(missing.code, 1);
+        QCOMPARE(missing.err,
+                 QStringLiteral("skarnhold: no preset \"Quick DM\" (there are: CTF Saturday)\n"));
+    }
+    const Run badName = rig.run({"preset", "save", " padded"});
+    QCOMPARE(badName.code, 1);
+    QCOMPARE(badName.err, QStringLiteral("skarnhold: a preset name cannot start or end with a blank\n"));
+}
+
+void CliTest::presetStartsEachMode() {
+    Rig rig;
+    makeGameFolder(rig.drive);
+    rig.setStartup({{"Path", "C:\\Quake2"}, {"Skill", "3"}, {"DMBotEntities", "8"}, {"Lag", "4"}});
+    QCOMPARE(rig.run({"preset", "save", "Eight hard bots"}).code, 0);
+    rig.setStartup({{"Skill", "Auto"}, {"DMBotEntities", "2"}, {"Lag", "1"}});
+    const QString line = QStringLiteral("C:\\Quake2\\quake2.exe +set basedir C:\\Quake2 +set gamedir eraser "
+                                        "+set game eraser +skill 3 +teamplay 0 "
+                                        "+map q2dm1 +set bot_show_connect_info 1 +set "
+                                        "bot_allow_client_commands 0 +set bot_num 8 +dmflags 0 +set "
+                                        "view_weapons 0 +timelimit 0 +fraglimit 0 +set bot_free_clients 0 "
+                                        "+set bot_chat 1 +set bot_calc_nodes 1");
+
+    const Run printed = rig.run({"--preset", "Eight hard bots", "--print-command-line"});
+    QCOMPARE(printed.err, QString());
+    QCOMPARE(printed.out, line + QLatin1Char('\n'));
+    QCOMPARE(rig.drive.read(QStringLiteral("C:\\Quake2\\eraser\\launcher.cfg")), QByteArray("cmd lag 4\r\n"));
+    // The run was on the preset, and the setup it ended with is the saved one now.
+    QCOMPARE(rig.run({"settings", "get", "Startup", "Skill"}).out, QStringLiteral("3\n"));
+
+    rig.setStartup({{"Skill", "Auto"}});
+    rig.useRecordingRunner();
+    const Run launched = rig.run({"--launch", "--preset=Eight hard bots"});
+    QVERIFY2(launched.code == 0, qPrintable(launched.err));
+    QCOMPARE(rig.startedArguments().join(u' '), line);
+
+    const Run missing = rig.run({"--preset", "Nine", "--print-command-line"});
+    QCOMPARE(missing.code, 1);
+    QCOMPARE(missing.out, QString());
+    QCOMPARE(missing.err, QStringLiteral("skarnhold: no preset \"Nine\" (there are: Eight hard bots)\n"));
+}
+
+void CliTest::presetExportImportAndRefusals() {
+    Rig rig;
+    rig.setStartup({{"StyleOption", "1"}, {"TimeLimit", "25"}, {"Spawn", "Specific"}});
+    rig.set("Deathmatch Flags", "No Armour", "2048");
+    QCOMPARE(rig.run({"preset", "save", "Teams"}).code, 0);
+    const QString file = rig.drive.dir.filePath(QStringLiteral("teams.ini"));
+    QCOMPARE(rig.run({"preset", "export", "Teams", file}).code, 0);
+    const QString shown = rig.run({"preset", "show", "Teams"}).out;
+    QCOMPARE(QString::fromUtf8(readHostFile(file)), shown);
+
+    Rig fresh;
+    const Run imported = fresh.run({"preset", "import", file});
+    QVERIFY2(imported.code == 0, qPrintable(imported.err));
+    QCOMPARE(fresh.run({"preset", "show", "Teams"}).out, shown);
+    // A store that held nothing is stamped as this version's, so the next start keeps the preset.
+    QCOMPARE(fresh.run({"settings", "get", "Startup", "Version"}).out, QStringLiteral("1.06\n"));
+
+    const Run again = fresh.run({"preset", "import", file});
+    QCOMPARE(again.code, 1);
+    QCOMPARE(again.err,
+             QStringLiteral("skarnhold: a preset \"Teams\" already exists; delete it first or import "
+                            "under another name: preset import FILE NAME\n"));
+    QCOMPARE(fresh.run({"preset", "import", file, "Teams 2"}).code, 0);
+    QCOMPARE(fresh.run({"preset", "list"}).out, QStringLiteral("Teams\nTeams 2\n"));
+
+    const QString bad = rig.drive.dir.filePath(QStringLiteral("bad.ini"));
+    writeHostFile(bad, "[Skarnhold Preset]\nFormat=1\nName=Bad\n[Startup]\nColour=red\nLag=2\nVWep=yes\n");
+    const Run refused = fresh.run({"preset", "import", bad});
+    QCOMPARE(refused.code, 1);
+    QCOMPARE(refused.err,
+             QStringLiteral(
+                 "skarnhold: %1:7: VWep: \"yes\" is not a whole number from 0 to 1 (nothing imported)\n")
+                 .arg(bad));
+    QCOMPARE(fresh.run({"preset", "list"}).out, QStringLiteral("Teams\nTeams 2\n"));
+
+    writeHostFile(bad, "[Skarnhold Preset]\nFormat=1\nName=Odd\n[Startup]\nColour=red\nLag=2\n");
+    const Run skipped = fresh.run({"preset", "import", bad});
+    QCOMPARE(skipped.code, 0);
+    QCOMPARE(skipped.err,
+             QStringLiteral("skarnhold: %1:5: unknown key \"Colour\" in [Startup] skipped\n").arg(bad));
+    QVERIFY(fresh.run({"preset", "show", "Odd"}).out.contains(QStringLiteral("\nLag=2\n")));
+    // Importing never touches the saved setup.
+    QCOMPARE(fresh.run({"settings", "list", "Startup"}).out, QStringLiteral("Version\t1.06\n"));
+
+    const Run unreadable =
+        fresh.run({"preset", "import", rig.drive.dir.filePath(QStringLiteral("none.ini"))});
+    QCOMPARE(unreadable.code, 1);
+    QVERIFY2(unreadable.err.startsWith(QStringLiteral("skarnhold: Cannot read %1: ")
+                                           .arg(rig.drive.dir.filePath(QStringLiteral("none.ini")))),
+             qPrintable(unreadable.err));
+}
+
+void CliTest::presetShortcutLaunchesThePreset() {
+    Rig rig;
+    QCOMPARE(rig.run({"preset", "save", "Quick"}).code, 0);
+    const QString file = rig.drive.dir.filePath(QStringLiteral("quick.desktop"));
+
+    const Run r = rig.run({"preset", "shortcut", "Quick", file});
+
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.out, file + QLatin1Char('\n'));
+    QCOMPARE(QString::fromUtf8(readHostFile(file)),
+             QStringLiteral("[Desktop Entry]\nType=Application\nName=Quick\n"
+                            "Comment=Start Quake 2 with the Eraser Bot on the Skarnhold preset \"Quick\"\n"
+                            "Exec=\"%1\" \"--settings\" \"%2\" \"--drives\" \"C:=%3\" \"--preset\" \"Quick\" "
+                            "\"--launch\"\nTerminal=false\nCategories=Game;\n")
+                 .arg(QStringLiteral(SKARNHOLD_BINARY), rig.store, rig.drive.root));
+    QVERIFY(QFile::permissions(file) & QFile::ExeOwner);
+    QCOMPARE(rig.run({"preset", "shortcut", "Slow", file}).code, 1);
 }
 
 QTEST_GUILESS_MAIN(CliTest)
