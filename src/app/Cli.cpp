@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -156,14 +155,6 @@ Status stampNewStore(SettingsStore& store) {
     if (!store.sections().isEmpty())
         return Status::success();
     return store.Save_Setting(QStringLiteral("Startup"), QStringLiteral("Version"), QStringLiteral("1.06"));
-}
-
-// Replaces `path` whole, or leaves it as it was.
-Status writeWholeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Status::failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    return Status::success();
 }
 
 QString noPreset(const SettingsStore& store, const QString& name) {
@@ -393,10 +384,7 @@ int runPresetCommand(SettingsStore& store, const QStringList& command, const QSt
     }
     if (verb == QLatin1String("import")) {
         const QString file = command.value(1);
-        QFile in(file);
-        if (!in.open(QIODevice::ReadOnly))
-            return failed(QStringLiteral("Cannot read %1: %2").arg(file, in.errorString()));
-        Result<Preset_File> parsed = Parse_Preset_File(in.readAll(), file);
+        Result<Preset_File> parsed = Read_Preset_File(file);
         if (!parsed)
             return failed(parsed.error() + QStringLiteral(" (nothing imported)"));
         for (const QString& warning : parsed.value().warnings)
@@ -426,7 +414,7 @@ int runPresetCommand(SettingsStore& store, const QStringList& command, const QSt
         return ExitOk;
     }
     if (verb == QLatin1String("export")) {
-        const Status written = writeWholeFile(command.value(2), Preset_File_Text(*preset));
+        const Status written = Write_Preset_File(command.value(2), *preset);
         return written.ok() ? ExitOk : failed(written.error());
     }
     // shortcut
@@ -437,12 +425,9 @@ int runPresetCommand(SettingsStore& store, const QStringList& command, const QSt
     }
     const QStringList arguments =
         invocation.mid(1) + QStringList{QStringLiteral("--preset"), name, QStringLiteral("--launch")};
-    const Status written = writeWholeFile(file, Preset_Desktop_Entry(name, invocation.value(0), arguments));
+    const Status written = Write_Preset_Shortcut(file, name, invocation.value(0), arguments);
     if (!written.ok())
         return failed(written.error());
-    // Desktops start only entries marked as programs.
-    QFile::setPermissions(file,
-                          QFile::permissions(file) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
     out << file << Qt::endl;
     return ExitOk;
 }

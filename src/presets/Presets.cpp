@@ -4,8 +4,10 @@
 #include "Main_Form.h"
 #include "Persisted_Options.h"
 
+#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -338,6 +340,30 @@ Result<Preset_File> Parse_Preset_File(const QByteArray& bytes, const QString& fi
 
 namespace {
 
+// Replaces `path` whole, or leaves it as it was.
+Status writeWhole(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return Status::failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    return Status::success();
+}
+
+} // namespace
+
+Status Write_Preset_File(const QString& path, const Preset& preset) {
+    return writeWhole(path, Preset_File_Text(preset));
+}
+
+Result<Preset_File> Read_Preset_File(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Result<Preset_File>::failure(
+            QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    return Parse_Preset_File(file.readAll(), path);
+}
+
+namespace {
+
 // A desktop entry's Exec argument: quoted, with the characters special inside quotes escaped.
 QString execArgument(const QString& argument) {
     QString quoted;
@@ -372,6 +398,15 @@ QByteArray Preset_Desktop_Entry(const QString& presetName, const QString& progra
                           "Categories=Game;\n")
         .arg(entryValue(presetName), exec)
         .toUtf8();
+}
+
+Status Write_Preset_Shortcut(const QString& path, const QString& presetName, const QString& program,
+                             const QStringList& arguments) {
+    const Status written = writeWhole(path, Preset_Desktop_Entry(presetName, program, arguments));
+    if (written.ok())
+        QFile::setPermissions(path,
+                              QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    return written;
 }
 
 QString Preset_Desktop_File_Name(const QString& presetName) {

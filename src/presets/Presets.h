@@ -61,8 +61,16 @@ struct Preset_File {
 // file. Options the file leaves out take their defaults. `fileName` only names the file in messages.
 Result<Preset_File> Parse_Preset_File(const QByteArray& text, const QString& fileName);
 
+// Writes the preset file at the host path `path`, replacing any file there whole.
+Status Write_Preset_File(const QString& path, const Preset& preset);
+// Reads and checks the preset file at the host path `path`.
+Result<Preset_File> Read_Preset_File(const QString& path);
+
 // The text of a desktop entry that starts `program` with `arguments` (each quoted as desktop entries need).
 QByteArray Preset_Desktop_Entry(const QString& presetName, const QString& program,
                                 const QStringList& arguments);
+// Writes that desktop entry at the host path `path`, marked as a program (desktops start only those).
+Status Write_Preset_Shortcut(const QString& path, const QString& presetName, const QString& program,
+                             const QStringList& arguments);
 // A file name for the preset's desktop entry: letters, digits and '-' only.
 QString Preset_Desktop_File_Name(const QString& presetName);
