@@ -1,6 +1,7 @@
 // The window as `skarnhold` opens it (store, host seam, start-up, then the window), ending as soon as the
 // window is shown with the command line composed. Prints "shown <steady-clock ms> <peak KB>".
-//   bench_window_app <drive map> <settings file> <working folder>
+//   bench_window_app <drive map> <settings file> <working folder> [<command line file>]
+// With a fourth argument it also writes the command line it showed there, for the fair floor to show.
 #include "Create_Main_Form.h"
 #include "FileSystem.h"
 #include "MainWindow.h"
@@ -11,12 +12,13 @@
 #include "WindowShown.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <cstdio>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 4)
+    if (argc != 4 && argc != 5)
         return 2;
     const auto drives = FileSystem::parseDriveMap(QString::fromLocal8Bit(argv[1]));
     if (!drives)
@@ -36,5 +38,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     printShown();
+    if (argc == 5) {
+        QFile file(QString::fromLocal8Bit(argv[4]));
+        if (!file.open(QIODevice::WriteOnly) || file.write(commandLine->toPlainText().toUtf8()) < 0)
+            return 1;
+    }
     return 0;
 }
