@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <utility>
 
@@ -52,6 +53,8 @@ int runWindow(int& argc, char** argv, const CliOptions& options, QTextStream& er
 
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Skarnhold"));
+    // The window's icon and grouping on the desktop come from the menu entry of this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(SKARNHOLD_APP_ID));
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

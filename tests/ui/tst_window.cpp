@@ -195,8 +195,9 @@ void WindowTest::windowIconIsDrawnAtEverySizeAsked() {
     UiRig rig;
     MainWindow& window = rig.show();
     const QIcon icon = window.windowIcon();
-    QCOMPARE(icon.availableSizes(),
-             (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}}));
+    QCOMPARE(
+        icon.availableSizes(),
+        (QList<QSize>{{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
     for (int side : {16, 20, 48}) {
         const QImage image = icon.pixmap(QSize(side, side)).toImage();
         QCOMPARE(image.size(), QSize(side, side));
