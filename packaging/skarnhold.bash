@@ -3,13 +3,14 @@
 # The lists below follow `skarnhold --help`; a test fails when they miss a mode or an option it prints.
 # A mode with commands of its own gets a line in _skarnhold_commands.
 
-_skarnhold_options="--settings --drives --print-command-line --launch --help --version"
-_skarnhold_modes="settings"
+_skarnhold_options="--settings --preset --drives --print-command-line --launch --help --version"
+_skarnhold_modes="settings preset"
 
 # The commands of a mode, or nothing for a mode without any.
 _skarnhold_commands() {
     case $1 in
     settings) echo "list get set delete" ;;
+    preset) echo "list save delete show export import shortcut" ;;
     esac
 }
 
@@ -58,26 +59,32 @@ _skarnhold_offer() {
     done <<<"$1"
 }
 
+# Offers the files whose names start with the word typed, less `$1` (an option's "--name=").
+_skarnhold_files() {
+    compopt -o filenames 2>/dev/null
+    local IFS=$'\n'
+    COMPREPLY=($(compgen -f -- "${typed#"$1"}"))
+}
+
+# Runs the program on the store the line names (with _skarnhold's `program` and `store`).
+_skarnhold_store() {
+    "$program" "${store[@]}" "$@" 2>/dev/null
+}
+
 _skarnhold() {
     local program=$1 words typed
     COMPREPLY=()
     _skarnhold_words
     local last=$((${#words[@]} - 1))
     typed=${words[last]}
-    if [[ ${words[last - 1]} == --settings || $typed == --settings=* ]]; then
-        compopt -o filenames 2>/dev/null
-        local IFS=$'\n'
-        COMPREPLY=($(compgen -f -- "${typed#--settings=}"))
-        return
-    fi
-    [[ ${words[last - 1]} == --drives || $typed == --drives=* ]] && return # a map such as C:=/srv/q2
 
-    # The options before the mode choose the store the sections and keys come from.
+    # The options before the mode choose the store the sections, keys and presets come from.
     local i mode="" at=0 store=()
     for ((i = 1; i < last; i++)); do
         case ${words[i]} in
         --settings | --drives) store+=("${words[i]}" "${words[i + 1]}") && ((i++)) ;;
         --settings=* | --drives=*) store+=("${words[i]}") ;;
+        --preset) ((i++)) ;;
         -*) ;;
         *)
             mode=${words[i]}
@@ -88,25 +95,43 @@ _skarnhold() {
     done
 
     if [[ -z $mode ]]; then
-        if [[ $typed == -* ]]; then
-            COMPREPLY=($(compgen -W "$_skarnhold_options" -- "$typed"))
-        else
-            COMPREPLY=($(compgen -W "$_skarnhold_modes" -- "$typed"))
-        fi
+        case ${words[last - 1]} in
+        --settings)
+            _skarnhold_files ""
+            return
+            ;;
+        --drives) return ;; # a map such as C:=/srv/q2
+        --preset)
+            _skarnhold_offer "$(_skarnhold_store preset list)"
+            return
+            ;;
+        esac
+        case $typed in
+        --settings=*) _skarnhold_files --settings= ;;
+        --drives=*) ;;
+        --preset=*)
+            typed=${typed#--preset=}
+            _skarnhold_offer "$(_skarnhold_store preset list)"
+            ;;
+        -*) COMPREPLY=($(compgen -W "$_skarnhold_options" -- "$typed")) ;;
+        *) COMPREPLY=($(compgen -W "$_skarnhold_modes" -- "$typed")) ;;
+        esac
         return
     fi
-    local operand=$((last - at))
+
+    local operand=$((last - at)) command=${words[at + 1]}
     if ((operand == 1)); then
         COMPREPLY=($(compgen -W "$(_skarnhold_commands "$mode")" -- "$typed"))
         return
     fi
-    [[ $mode == settings ]] || return
-    # SECTION after list, get, set and delete; KEY after the section of get, set and delete.
-    local command=${words[at + 1]}
-    if ((operand == 2)); then
-        _skarnhold_offer "$("$program" "${store[@]}" settings list 2>/dev/null | cut -f1 | uniq)"
-    elif ((operand == 3)) && [[ $command != list ]]; then
-        _skarnhold_offer "$("$program" "${store[@]}" settings list "${words[at + 2]}" 2>/dev/null | cut -f1)"
-    fi
+    # The operands: mode:command:position.
+    case $mode:$command:$operand in
+    settings:*:2) _skarnhold_offer "$(_skarnhold_store settings list | cut -f1 | uniq)" ;;
+    settings:list:3) ;;
+    settings:*:3) _skarnhold_offer "$(_skarnhold_store settings list "${words[at + 2]}" | cut -f1)" ;;
+    preset:import:2 | preset:export:3 | preset:shortcut:3) _skarnhold_files "" ;;
+    preset:list:*) ;;
+    preset:*:2) _skarnhold_offer "$(_skarnhold_store preset list)" ;;
+    esac
 }
 complete -F _skarnhold skarnhold

@@ -20,8 +20,8 @@ class PackagingTest : public QObject {
 private Q_SLOTS:
     void manPageDescribesEverythingHelpPrints();
     void completionOffersEverythingHelpPrints();
-    void completionOffersTheSectionsAndKeysOfTheStore_data();
-    void completionOffersTheSectionsAndKeysOfTheStore();
+    void completionOffersTheNamesInTheStore_data();
+    void completionOffersTheNamesInTheStore();
     void desktopEntryAndMetainfoNameTheProgram();
     void iconsAreTheWindowIconInEverySize();
 };
@@ -166,7 +166,7 @@ void PackagingTest::completionOffersEverythingHelpPrints() {
                  help.commands.value(mode));
 }
 
-void PackagingTest::completionOffersTheSectionsAndKeysOfTheStore_data() {
+void PackagingTest::completionOffersTheNamesInTheStore_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QStringList>("offered");
     const QStringList sections{QStringLiteral("Deathmatch\\ Flags"), QStringLiteral("Startup"),
@@ -181,10 +181,15 @@ void PackagingTest::completionOffersTheSectionsAndKeysOfTheStore_data() {
     QTest::newRow("keys of the Startup section") << "settings get Startup " << QStringList{"Version"};
     QTest::newRow("no key after list") << "settings list Startup " << QStringList{};
     QTest::newRow("no section in another store") << "--settings=other.sqlite settings get " << QStringList{};
+    QTest::newRow("presets") << "--settings=presets.sqlite preset show " << QStringList{"Duel\\ Night"};
+    QTest::newRow("--preset") << "--settings=presets.sqlite --preset D" << QStringList{"Duel\\ Night"};
+    QTest::newRow("--preset=") << "--settings=presets.sqlite --preset=" << QStringList{"Duel\\ Night"};
+    QTest::newRow("no preset after list") << "--settings=presets.sqlite preset list " << QStringList{};
 }
 
-// The store is the one named on the line being completed; its names are offered quoted and never run.
-void PackagingTest::completionOffersTheSectionsAndKeysOfTheStore() {
+// Sections, keys and presets come from the store named on the line being completed (relative to the
+// shell's folder); they are offered quoted and never run.
+void PackagingTest::completionOffersTheNamesInTheStore() {
     QFETCH(QString, line);
     QFETCH(QStringList, offered);
     QTemporaryDir dir;
@@ -194,6 +199,10 @@ void PackagingTest::completionOffersTheSectionsAndKeysOfTheStore() {
         run(Binary, QStringList{QStringLiteral("--settings"), store, QStringLiteral("settings"),
                                 QStringLiteral("set")} +
                         setting);
+    run(Binary,
+        {QStringLiteral("--settings"), QStringLiteral("presets.sqlite"), QStringLiteral("preset"),
+         QStringLiteral("save"), QStringLiteral("Duel Night")},
+        dir.path());
     QCOMPARE(complete(QStringLiteral("skarnhold --settings %1 ").arg(store) + line, dir.path()), offered);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("pwned"))));
 }
