@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -70,28 +71,48 @@ QString checkCommand(const QString& word, const CommandShape (&shapes)[N], const
     return QStringLiteral("%1: unknown command \"%2\" (%3)").arg(word, command[0], choices);
 }
 
-// Keeps what the game start reported, so a headless launch can tell the user whether anything started.
+// Keeps what the game start reported, so a headless launch can tell the user whether anything started,
+// and waits for a watched game to end.
 class WatchedStarter : public ProcessStarter {
 public:
     explicit WatchedStarter(ProcessStarter& inner) : inner_(inner) {}
-    Status start(const QString& program, const QStringList& arguments, const QString& workingDirectory,
-                 WindowStyle style) override {
+    Status start(const LaunchPlan& plan, const QString& logFile, GameEnded ended) override {
         ++starts;
-        last = inner_.start(program, arguments, workingDirectory, style);
+        log = logFile;
+        GameEnded watched;
+        if (ended)
+            watched = [this, ended](const GameEnd& end) {
+                ended(end);
+                last_end = end;
+                finished = true;
+                loop_.quit();
+            };
+        last = inner_.start(plan, logFile, watched);
         return last;
+    }
+    GameEnd waitForEnd() {
+        if (!finished)
+            loop_.exec();
+        return last_end;
     }
     int starts = 0;
     Status last;
+    QString log;
 
 private:
     ProcessStarter& inner_;
+    QEventLoop loop_;
+    bool finished = false;
+    GameEnd last_end;
 };
 
-// Console messages that remember how many were shown, so a mode can tell whether the user was told why.
+// Console messages that remember how many errors were shown, so a mode can tell whether the user was
+// told why nothing started.
 class HeadlessDialogs : public ConsoleDialogs {
 public:
     void message(const QString& text, const QString& title, MessageIcon icon) override {
-        ++shown;
+        if (icon == MessageIcon::Critical)
+            ++shown;
         ConsoleDialogs::message(text, title, icon);
     }
     int shown = 0;
@@ -119,7 +140,8 @@ int printCommandLine(Main_Form& form, QTextStream& out, QTextStream& err) {
     return reportFailedWrite(form, err) ? ExitFailure : ExitOk;
 }
 
-int launch(Main_Form& form, const WatchedStarter& starter, const HeadlessDialogs& dialogs, QTextStream& err) {
+int launch(Main_Form& form, WatchedStarter& starter, const HeadlessDialogs& dialogs,
+           const CliOptions& options, QTextStream& err) {
     if (form.CommLine_Text.text().isEmpty()) {
         fail(err, QStringLiteral("nothing to launch: ") + whyNoCommandLine(form));
         return ExitNothingToRun;
@@ -129,6 +151,8 @@ int launch(Main_Form& form, const WatchedStarter& starter, const HeadlessDialogs
         return ExitFailure;
     }
     const int messagesBefore = dialogs.shown;
+    form.Watch_Game = options.wait;
+    form.Map_Drives = options.mapDrives;
     form.Launch_Com.click();
     // The launch reports its own failures (a missing quake2.exe or script, a runner that cannot start).
     if (dialogs.shown > messagesBefore)
@@ -146,7 +170,13 @@ int launch(Main_Form& form, const WatchedStarter& starter, const HeadlessDialogs
         fail(err, starter.last.error());
         return ExitFailure;
     }
-    return ExitOk;
+    if (!starter.log.isEmpty())
+        fail(err, QStringLiteral("the game's output goes to ") + starter.log);
+    if (!options.wait)
+        return ExitOk;
+    // A signal is told as a shell tells it.
+    const GameEnd end = starter.waitForEnd();
+    return end.signalled ? 128 + end.code : end.code;
 }
 
 // A store that holds nothing yet is this version's store: without the version key the next start would take
@@ -199,6 +229,10 @@ Result<CliOptions> parseArguments(const QStringList& arguments) {
             error = chooseMode(RunMode::PrintCommandLine, arg);
         } else if (arg == QLatin1String("--launch")) {
             error = chooseMode(RunMode::Launch, arg);
+        } else if (arg == QLatin1String("--wait")) {
+            options.wait = true;
+        } else if (arg == QLatin1String("--map-drives")) {
+            options.mapDrives = true;
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             options.mode = RunMode::Help;
             return options; // help wins over everything else
@@ -232,6 +266,9 @@ Result<CliOptions> parseArguments(const QStringList& arguments) {
     if (!options.preset.isEmpty() && options.mode != RunMode::Window &&
         options.mode != RunMode::PrintCommandLine && options.mode != RunMode::Launch)
         return usageError(QStringLiteral("--preset goes with the window, --print-command-line or --launch"));
+    if ((options.wait || options.mapDrives) && options.mode != RunMode::Launch)
+        return usageError(QStringLiteral("%1 goes with --launch")
+                              .arg(options.wait ? QStringLiteral("--wait") : QStringLiteral("--map-drives")));
     return options;
 }
 
@@ -239,7 +276,8 @@ QString usageText() {
     return QStringLiteral(
         "Usage: skarnhold [OPTIONS]                      open the launcher window\n"
         "       skarnhold [OPTIONS] --print-command-line  print the game command line of the saved setup\n"
-        "       skarnhold [OPTIONS] --launch              start the game with the saved setup\n"
+        "       skarnhold [OPTIONS] --launch [--wait] [--map-drives]\n"
+        "                                                 start the game with the saved setup\n"
         "       skarnhold [OPTIONS] settings list [SECTION]\n"
         "       skarnhold [OPTIONS] settings get SECTION KEY\n"
         "       skarnhold [OPTIONS] settings set SECTION KEY VALUE\n"
@@ -267,11 +305,18 @@ QString usageText() {
         "  --preset NAME    start the window, --print-command-line or --launch on the preset NAME\n"
         "  --drives MAP     Windows drives as host folders, e.g. \"C:=/srv/q2;D:=/mnt/cd\"\n"
         "                   (default: SKARNHOLD_DRIVES, else the drives of the Wine prefix)\n"
+        "  --wait           with --launch: wait for the game to end and exit with its exit code\n"
+        "                   (128+N when signal N ended it)\n"
+        "  --map-drives     with --launch: add the drives the game needs that the Wine prefix\n"
+        "                   lacks, as links in its dosdevices folder\n"
         "  --help           show this text\n"
         "  --version        show the version\n"
         "\n"
+        "The game's output is kept in $XDG_STATE_HOME/Skarnhold/logs (else\n"
+        "~/.local/state/Skarnhold/logs), one file per launch; --launch names it on standard error.\n"
+        "\n"
         "Exit status: 0 success; 1 a missing key or section, or a store, file or launch error;\n"
-        "2 wrong arguments, or no command line could be composed.\n");
+        "2 wrong arguments, or no command line could be composed; with --wait, the game's own.\n");
 }
 
 QString versionText() {
@@ -502,8 +547,9 @@ int runHeadless(const CliOptions& options, ProcessStarter& starter, QTextStream&
     auto form = Create_Main_Form(Services{host.value()->store, host.value()->fs, dialogs, watched});
     Form_Load(*form);
     err.flush();
-    const int code = options.mode == RunMode::PrintCommandLine ? printCommandLine(*form, out, err)
-                                                               : launch(*form, watched, dialogs, err);
+    const int code = options.mode == RunMode::PrintCommandLine
+                         ? printCommandLine(*form, out, err)
+                         : launch(*form, watched, dialogs, options, err);
     Form_Unload(*form);
     // Only main() runs this, and the process ends next: the form holds nothing but memory (the store, which
     // must close cleanly, is the host's), so freeing its thousands of list entries one by one only delays

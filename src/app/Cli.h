@@ -26,8 +26,10 @@ enum ExitCode : int {
 
 struct CliOptions {
     RunMode mode = RunMode::Window;
-    QString settingsFile; // --settings; empty: the per-user store
-    QString drives;       // --drives; empty: SKARNHOLD_DRIVES or the Wine prefix
+    QString settingsFile;   // --settings; empty: the per-user store
+    QString drives;         // --drives; empty: SKARNHOLD_DRIVES or the Wine prefix
+    bool wait = false;      // --launch --wait: wait for the game and exit with its exit code
+    bool mapDrives = false; // --launch --map-drives: add the drives the Wine prefix lacks
     // The settings command and its operands: "list" [SECTION], "get" SECTION KEY, "set" SECTION KEY VALUE,
     // "delete" SECTION [KEY].
     QStringList settingsCommand;

@@ -50,6 +50,7 @@ std::vector<Control*> Main_Form::controls() {
                               &CommLine_Text,
                               &Launch_Com,
                               &WriteStatus_Label,
+                              &GameStatus_Label,
                               &Directory_Frame,
                               &Drive1,
                               &Dir1,

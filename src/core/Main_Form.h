@@ -4,6 +4,7 @@
 #include "Controls.h"
 #include "Result.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -60,6 +61,8 @@ struct Main_Form {
     // The last failed write of a file the game or the user needs, shown under the command line until the
     // next write of that file succeeds; empty when every write succeeded.
     Label WriteStatus_Label{QStringLiteral("WriteStatus_Label")};
+    // Whether the game started by the last launch is running, or how it ended; empty before a launch.
+    Label GameStatus_Label{QStringLiteral("GameStatus_Label")};
 
     // Quake Config.
     Frame Directory_Frame{QStringLiteral("Directory_Frame"), QStringLiteral("Quake2 Directory")};
@@ -245,6 +248,20 @@ struct Main_Form {
 
     // Window-level hooks, wired like the controls' handlers.
     std::function<void()> About_MenuItem_Click;
+    // Shows a game log to the user; unset where there is no window.
+    std::function<void(const QString& logFile)> Show_Game_Log;
+
+    // A game a launch started: when, and where its output goes.
+    struct GameRun {
+        QDateTime started;
+        QString logFile;
+    };
+    GameRun Game; // the newest launch
+    int Games_Running = 0;
+    // Whether a launch watches the game until it ends (the window, --wait) or lets it go once started.
+    bool Watch_Game = true;
+    // Drive letters the Wine prefix lacks are added without asking (--map-drives).
+    bool Map_Drives = false;
 
     // All controls, for views and tests that walk them.
     std::vector<Control*> controls();

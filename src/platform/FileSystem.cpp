@@ -351,6 +351,12 @@ FileSystem::DriveMap FileSystem::wineDriveMap(const QString& prefix) {
     return map;
 }
 
+QString FileSystem::winePrefix(const QProcessEnvironment& env) {
+    const QString prefix = env.value(QStringLiteral("WINEPREFIX"));
+    return prefix.isEmpty() ? env.value(QStringLiteral("HOME"), QDir::homePath()) + QStringLiteral("/.wine")
+                            : prefix;
+}
+
 Result<FileSystem::DriveMap> FileSystem::driveMapFor(const QString& explicitMap,
                                                      const QProcessEnvironment& env) {
     using R = Result<DriveMap>;
@@ -363,10 +369,7 @@ Result<FileSystem::DriveMap> FileSystem::driveMapFor(const QString& explicitMap,
         auto parsed = parseDriveMap(fromEnv);
         return parsed ? parsed : R::failure(QStringLiteral("SKARNHOLD_DRIVES: ") + parsed.error());
     }
-    QString prefix = env.value(QStringLiteral("WINEPREFIX"));
-    if (prefix.isEmpty())
-        prefix = env.value(QStringLiteral("HOME"), QDir::homePath()) + QStringLiteral("/.wine");
-    DriveMap map = wineDriveMap(prefix);
+    DriveMap map = wineDriveMap(winePrefix(env));
     if (map.isEmpty())
         map.insert(u'Z', QStringLiteral("/"));
     return map;

@@ -37,6 +37,8 @@ public:
     static Result<DriveMap> parseDriveMap(const QString& text);
     // The drive links of a Wine prefix (<prefix>/dosdevices/<letter>:); empty when there are none.
     static DriveMap wineDriveMap(const QString& prefix);
+    // The Wine prefix a runner uses: WINEPREFIX, else ~/.wine.
+    static QString winePrefix(const QProcessEnvironment& env);
     // The map the program runs with: `explicitMap` (from --drives) if given, else SKARNHOLD_DRIVES,
     // else the prefix in WINEPREFIX (or ~/.wine), else Z: -> "/".
     static Result<DriveMap> driveMapFor(const QString& explicitMap, const QProcessEnvironment& env);

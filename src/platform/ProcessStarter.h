@@ -1,24 +1,32 @@
 #pragma once
 
+#include "LaunchPlan.h"
 #include "Result.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
-enum class WindowStyle { Normal, Minimized };
+// How a watched game ended: its exit code, or the signal that ended it.
+struct GameEnd {
+    bool signalled = false;
+    int code = 0; // the exit code, or the signal's number
+};
 
-// Starts a program without a shell and without waiting for it.
+using GameEnded = std::function<void(const GameEnd&)>;
+
+// Starts a launch plan without a shell, its standard output and error appended to `logFile`.
 class ProcessStarter {
 public:
     virtual ~ProcessStarter() = default;
-    // `program` and `arguments` are host-side (for a Windows program: the runner and its arguments);
-    // `workingDirectory` is a host folder.
-    virtual Status start(const QString& program, const QStringList& arguments,
-                         const QString& workingDirectory, WindowStyle style) = 0;
+    // With `ended`, the game is watched and `ended` runs from the event loop when it ends; without, it
+    // is started detached and nothing is told about it afterwards. The game outlives the program either
+    // way.
+    virtual Status start(const LaunchPlan& plan, const QString& logFile, GameEnded ended) = 0;
 };
 
-// Test double: records what would have been started.
+// Test double: records what would have been started; `finish` ends a watched start.
 class RecordingProcessStarter : public ProcessStarter {
 public:
     struct Start {
@@ -26,11 +34,18 @@ public:
         QStringList arguments;
         QString workingDirectory;
         WindowStyle style;
+        LaunchPlan plan;
+        QString logFile;
+        GameEnded ended;
     };
-    Status start(const QString& program, const QStringList& arguments, const QString& workingDirectory,
-                 WindowStyle style) override {
-        starts.append({program, arguments, workingDirectory, style});
+    Status start(const LaunchPlan& plan, const QString& logFile, GameEnded ended) override {
+        starts.append({plan.program, plan.arguments, plan.workingFolder, plan.style, plan, logFile, ended});
         return failWith.isEmpty() ? Status::success() : Status::failure(failWith);
+    }
+    // Ends the last start as the game would.
+    void finish(GameEnd end) {
+        if (!starts.isEmpty() && starts.last().ended)
+            starts.last().ended(end);
     }
     QList<Start> starts;
     QString failWith;

@@ -17,30 +17,59 @@ QString locate(const QString& program) {
 
 } // namespace
 
-Status WineProcessStarter::start(const QString& program, const QStringList& arguments,
-                                 const QString& workingDirectory, WindowStyle style) {
-    // A host process has no window to size: the runner's own arguments carry the window style.
-    (void)style;
+WineProcessStarter::~WineProcessStarter() {
+    // Deleting a QProcess kills its process; a game must survive the launcher, so its watcher is left.
+    for (QProcess* process : std::as_const(running_))
+        process->disconnect();
+}
+
+Status WineProcessStarter::start(const LaunchPlan& plan, const QString& logFile, GameEnded ended) {
+    const QString& program = plan.program;
     if (program.isEmpty())
         return Status::failure(QStringLiteral("No program to start was given"));
     const QString found = locate(program);
     if (found.isEmpty())
         return Status::failure(
-            QStringLiteral(
-                "\"%1\" was not found, and it is needed to run the game. Install Wine, or name the "
-                "program that runs Windows programs in SKARNHOLD_RUNNER or as \"Runner\" in the "
-                "section \"Host\" of the settings.")
-                .arg(program));
-    if (!QFileInfo(workingDirectory).isDir())
+            plan.runner == LaunchPlan::Runner::None
+                ? QStringLiteral("Cannot start the game: %1 was not found.").arg(program)
+                : QStringLiteral(
+                      "\"%1\" was not found, and it is needed to run the game. Install Wine, or name the "
+                      "program that runs Windows programs in SKARNHOLD_RUNNER or as \"Runner\" in the "
+                      "section \"Host\" of the settings.")
+                      .arg(program));
+    if (!QFileInfo(plan.workingFolder).isDir())
         return Status::failure(
-            QStringLiteral("Cannot start %1: the folder %2 does not exist").arg(program, workingDirectory));
-    QProcess process;
-    process.setProgram(found);
-    process.setArguments(arguments);
-    process.setWorkingDirectory(workingDirectory);
-    process.setStandardInputFile(QProcess::nullDevice());
-    if (!process.startDetached())
-        return Status::failure(QStringLiteral("Cannot start %1: %2").arg(program, process.errorString()));
+            QStringLiteral("Cannot start %1: the folder %2 does not exist").arg(program, plan.workingFolder));
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(found);
+    process->setArguments(plan.arguments);
+    process->setWorkingDirectory(plan.workingFolder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (auto it = plan.environment.cbegin(); it != plan.environment.cend(); ++it)
+        environment.insert(it.key(), it.value());
+    process->setProcessEnvironment(environment);
+    process->setStandardInputFile(QProcess::nullDevice());
+    const QString output = logFile.isEmpty() ? QProcess::nullDevice() : logFile;
+    process->setStandardOutputFile(output, QIODevice::Append);
+    process->setStandardErrorFile(output, QIODevice::Append);
+    if (!ended) {
+        if (!process->startDetached())
+            return Status::failure(
+                QStringLiteral("Cannot start %1: %2").arg(program, process->errorString()));
+        return Status::success();
+    }
+    process->start();
+    if (!process->waitForStarted(10000))
+        return Status::failure(QStringLiteral("Cannot start %1: %2").arg(program, process->errorString()));
+    QProcess* watched = process.release();
+    running_.append(watched);
+    QObject::connect(watched, &QProcess::finished, watched,
+                     [this, watched, ended](int code, QProcess::ExitStatus status) {
+                         running_.removeOne(watched);
+                         watched->deleteLater();
+                         // After a crash the code is the number of the signal that ended it.
+                         ended(GameEnd{status == QProcess::CrashExit, code});
+                     });
     return Status::success();
 }
 
@@ -65,14 +94,15 @@ HostCommand WindowsRunner::direct(const QString& windowsProgram, const QString& 
                                   WindowStyle style) const {
     QStringList arguments = leadingArguments;
     if (style == WindowStyle::Minimized && isWine())
-        arguments << QStringLiteral("start") << QStringLiteral("/min");
+        arguments << QStringLiteral("start") << QStringLiteral("/min") << QStringLiteral("/wait");
     arguments << windowsProgram << Game_Arguments(argumentText);
     return {program, arguments};
 }
 
 HostCommand WindowsRunner::script(const QString& scriptName) const {
-    return {program, QStringList(leadingArguments) << QStringLiteral("cmd") << QStringLiteral("/c")
-                                                   << QStringLiteral("call") << scriptName};
+    // Without "call": Wine's cmd then ends with the game's exit code.
+    return {program, QStringList(leadingArguments)
+                         << QStringLiteral("cmd") << QStringLiteral("/c") << scriptName};
 }
 
 QStringList Game_Arguments(const QString& argumentText) {

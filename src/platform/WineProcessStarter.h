@@ -2,16 +2,24 @@
 
 #include "ProcessStarter.h"
 
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
-// The process starter of the host: runs a program detached, without a shell, in the given folder. A
-// program that cannot be found is reported by name before anything is tried.
+// The process starter of the host: runs a plan without a shell, in its folder, with its output in the
+// log. A program that cannot be found is reported by name before anything is tried.
 class WineProcessStarter : public ProcessStarter {
 public:
-    Status start(const QString& program, const QStringList& arguments, const QString& workingDirectory,
-                 WindowStyle style) override;
+    WineProcessStarter() = default;
+    WineProcessStarter(const WineProcessStarter&) = delete;
+    WineProcessStarter& operator=(const WineProcessStarter&) = delete;
+    // Games still running are let go, not ended: they outlive the launcher.
+    ~WineProcessStarter() override;
+    Status start(const LaunchPlan& plan, const QString& logFile, GameEnded ended) override;
+
+private:
+    QList<QProcess*> running_;
 };
 
 // A host program with its arguments.
@@ -30,12 +38,13 @@ struct WindowsRunner {
     // SKARNHOLD_RUNNER first (it is meant for one run), then `stored`, then "wine".
     static WindowsRunner choose(const QString& stored, const QProcessEnvironment& env);
 
-    // Runners named wine* take Wine's own commands ("start /min").
+    // Runners named wine* take Wine's own commands ("start /min /wait").
     bool isWine() const;
 
     // Starts `program` (a Windows path) with `argumentText` as the rest of its command line, minimised when
-    // asked and the runner allows it. The text is split at blanks, as the game splits its command line, so
-    // the runner joins the same words again with single blanks.
+    // asked and the runner allows it; the runner's process lasts as long as the game. The text is split at
+    // blanks, as the game splits its command line, so the runner joins the same words again with single
+    // blanks.
     HostCommand direct(const QString& program, const QString& argumentText, WindowStyle style) const;
 
     // Runs a batch script through the runner's cmd; start it in the script's folder and give its file name.

@@ -3,6 +3,9 @@
 #include "AboutForm.h"
 #include "Binders.h"
 #include "ControlWidgets.h"
+#include "GameLog.h"
+#include "GameLogViewer.h"
+#include "Launching.h"
 #include "Pictures.h"
 #include "TabPages.h"
 #include "TabStrip.h"
@@ -13,11 +16,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(Main_Form& form, QWidget* parent)
@@ -71,11 +77,17 @@ MainWindow::MainWindow(Main_Form& form, QWidget* parent)
         if (self)
             self->showAbout();
     };
+    form.Show_Game_Log = [self = QPointer<MainWindow>(this)](const QString& file) {
+        if (self)
+            self->showGameLog(file);
+    };
     centreOnScreen();
 }
 
 MainWindow::~MainWindow() {
+    form_.Show_Game_Log = nullptr;
     delete about_.data();
+    delete logViewer_.data();
 }
 
 QWidget* MainWindow::commandLineRow() {
@@ -104,6 +116,13 @@ QWidget* MainWindow::commandLineRow() {
 void MainWindow::buildMenu() {
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("Help_Menu"));
+    QAction* showLog = help->addAction(QStringLiteral("Show Game Log"));
+    showLog->setObjectName(QStringLiteral("ShowGameLog_MenuItem"));
+    connect(showLog, &QAction::triggered, this, [this] { showGameLog(); });
+    QAction* logFolder = help->addAction(QStringLiteral("Open Log Folder"));
+    logFolder->setObjectName(QStringLiteral("OpenLogFolder_MenuItem"));
+    connect(logFolder, &QAction::triggered, this, [this] { openGameLogFolder(this); });
+    help->addSeparator();
     QAction* about = help->addAction(QStringLiteral("About"));
     about->setObjectName(QStringLiteral("About_MenuItem"));
     connect(about, &QAction::triggered, this, [this] {
@@ -120,6 +139,13 @@ void MainWindow::buildStatusLine() {
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     statusBar()->addWidget(icon);
     statusBar()->addWidget(text, 1);
+    // Whether the game runs, and how it ended; its clock moves once a second while it runs.
+    statusBar()->addPermanentWidget(binding_->label(form_.GameStatus_Label));
+    auto* clock = new QTimer(this);
+    clock->setInterval(1000);
+    connect(clock, &QTimer::timeout, this,
+            [this] { Game_Status_Refresh(form_, QDateTime::currentDateTime()); });
+    clock->start();
     auto show = [icon, text, this] {
         const bool failed = !form_.WriteStatus_Label.caption().isEmpty();
         // Drawn the first time a failure shows.
@@ -167,6 +193,24 @@ void MainWindow::centreOnScreen() {
     const QSize roomy(metrics.averageCharWidth() * 140, metrics.lineSpacing() * 46);
     resize(sizeHint().expandedTo(roomy).boundedTo(available.size()).expandedTo(minimumSizeHint()));
     move(available.center() - rect().center());
+}
+
+void MainWindow::showGameLog(const QString& file) {
+    const QString folder = gameLogFolder(QProcessEnvironment::systemEnvironment());
+    const QString log = file.isEmpty() ? newestGameLog(folder) : file;
+    if (log.isEmpty()) {
+        QMessageBox::information(
+            this, QStringLiteral("Show Game Log"),
+            QStringLiteral("There is no game log yet: each launch writes one in %1.").arg(folder));
+        return;
+    }
+    if (!logViewer_)
+        logViewer_ = new GameLogViewer;
+    logViewer_->showLog(log);
+}
+
+GameLogViewer* MainWindow::gameLogViewer() const {
+    return logViewer_;
 }
 
 AboutForm* MainWindow::aboutBox() const {

@@ -7,6 +7,7 @@
 #include <functional>
 
 class AboutForm;
+class GameLogViewer;
 class Binding;
 class QLabel;
 class TabStrip;
@@ -24,6 +25,9 @@ public:
     // Shows the About box, or brings the open one to the front.
     void showAbout();
     AboutForm* aboutBox() const;
+    // Shows a game log in the log viewer; with no file, the newest log, or a message when there is none.
+    void showGameLog(const QString& file = QString());
+    GameLogViewer* gameLogViewer() const;
     TabStrip* tabs() const { return tabs_; }
 
 protected:
@@ -40,4 +44,5 @@ private:
     Binding* binding_;
     TabStrip* tabs_ = nullptr;
     QPointer<AboutForm> about_;
+    QPointer<GameLogViewer> logViewer_;
 };

@@ -2,13 +2,16 @@
 #include "Launching.h"
 #include "WineProcessStarter.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
 #include <sys/xattr.h>
 
 using Start = RecordingProcessStarter::Start;
+Q_DECLARE_METATYPE(GameEnd)
 
 namespace {
 
@@ -198,8 +201,8 @@ private Q_SLOTS:
         QCOMPARE(rig.starter.starts.size(), 1);
         const Start start = rig.starter.starts.first();
         QCOMPARE(start.program, QStringLiteral("wine"));
-        QCOMPARE(start.arguments, (QStringList{QStringLiteral("cmd"), QStringLiteral("/c"),
-                                               QStringLiteral("call"), QStringLiteral("skarnhld.bat")}));
+        QCOMPARE(start.arguments,
+                 (QStringList{QStringLiteral("cmd"), QStringLiteral("/c"), QStringLiteral("skarnhld.bat")}));
         QCOMPARE(start.workingDirectory, rig.gameHost());
         QVERIFY(QFile::exists(start.workingDirectory + QStringLiteral("/skarnhld.bat")));
         QCOMPARE(start.style, WindowStyle::Normal);
@@ -229,10 +232,10 @@ private Q_SLOTS:
         QCOMPARE(rig.starter.starts.size(), 1);
         const Start start = rig.starter.starts.first();
         QCOMPARE(start.program, QStringLiteral("wine"));
-        QCOMPARE(start.arguments.mid(0, 3),
-                 (QStringList{QStringLiteral("start"), QStringLiteral("/min"), exe}));
+        QCOMPARE(start.arguments.mid(0, 4), (QStringList{QStringLiteral("start"), QStringLiteral("/min"),
+                                                         QStringLiteral("/wait"), exe}));
         // The empty map code leaves two blanks in a row; the game reads no word between them.
-        QCOMPARE(start.arguments.mid(3).join(QLatin1Char(' ')),
+        QCOMPARE(start.arguments.mid(4).join(QLatin1Char(' ')),
                  line.mid(exe.size() + 1).replace(QStringLiteral("  "), QStringLiteral(" ")));
         QVERIFY(!start.arguments.contains(QString()));
         QCOMPARE(start.workingDirectory, rig.gameHost());
@@ -247,7 +250,7 @@ private Q_SLOTS:
         rig.f.Launch_Com.click();
         QCOMPARE(rig.starter.starts.size(), 1);
         QCOMPARE(rig.starter.starts.first().arguments,
-                 (QStringList{QStringLiteral("start"), QStringLiteral("/min"),
+                 (QStringList{QStringLiteral("start"), QStringLiteral("/min"), QStringLiteral("/wait"),
                               QStringLiteral("c:\\quake2\\QUAKE2.EXE"), QStringLiteral("+map"),
                               QStringLiteral("q2dm3")}));
     }
@@ -288,7 +291,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("before"); // the arguments before the game's path
-        const QStringList minimised{QStringLiteral("start"), QStringLiteral("/min")};
+        const QStringList minimised{QStringLiteral("start"), QStringLiteral("/min"), QStringLiteral("/wait")};
         QTest::newRow("default") << QString() << QString() << QStringLiteral("wine") << minimised;
         QTest::newRow("stored") << QString() << QStringLiteral("wine64") << QStringLiteral("wine64")
                                 << minimised;
@@ -317,21 +320,270 @@ private Q_SLOTS:
                  QStringList(before) << QStringLiteral("C:\\Quake2\\quake2.exe"));
     }
 
-    // The real starter names a runner it cannot find, and starts a program detached in the folder given.
+    // The real starter names a runner it cannot find, and runs a plan in its folder with its output in the
+    // log, telling how it ended: an exit code, or the signal.
+    void wineProcessStarter_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("signalled");
+        QTest::addColumn<int>("code");
+        QTest::newRow("exit code") << QByteArray("echo \"printed in $(pwd)\"; echo to stderr >&2; exit 3")
+                                   << false << 3;
+        QTest::newRow("signal") << QByteArray("echo \"printed in $(pwd)\"; echo to stderr >&2; kill -9 $$")
+                                << true << 9;
+    }
     void wineProcessStarter() {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, signalled);
+        QFETCH(int, code);
         QTemporaryDir dir;
         WineProcessStarter starter;
-        const Status missing =
-            starter.start(QStringLiteral("/nonexistent/wine"), {}, dir.path(), WindowStyle::Normal);
+        LaunchPlan plan;
+        plan.program = QStringLiteral("/nonexistent/wine");
+        plan.workingFolder = dir.path();
+        const Status missing = starter.start(plan, QString(), {});
         QVERIFY(!missing.ok());
         QVERIFY2(missing.error().startsWith(QStringLiteral("\"/nonexistent/wine\" was not found")),
                  qPrintable(missing.error()));
 
-        QVERIFY(starter
-                    .start(QStringLiteral("touch"), {QStringLiteral("started here")}, dir.path(),
-                           WindowStyle::Normal)
-                    .ok());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("started here"))), 10000);
+        const QString game = dir.filePath(QStringLiteral("game.sh"));
+        writeHostFile(game, "#!/bin/sh\n" + body + "\n");
+        QFile::setPermissions(game, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString log = dir.filePath(QStringLiteral("game.log"));
+        writeHostFile(log, "header\n\n");
+        plan.program = game;
+        plan.runner = LaunchPlan::Runner::None;
+        QList<GameEnd> ends;
+        QVERIFY(starter.start(plan, log, [&ends](const GameEnd& end) { ends.append(end); }).ok());
+        QTRY_COMPARE_WITH_TIMEOUT(ends.size(), 1, 10000);
+        QCOMPARE(ends.first().signalled, signalled);
+        QCOMPARE(ends.first().code, code);
+        QCOMPARE(readHostFile(log),
+                 "header\n\nprinted in " + QFile::encodeName(dir.path()) + "\nto stderr\n");
+    }
+
+    // Every letter the launch relies on is compared with the Wine prefix: a missing one is added only after
+    // Yes (or --map-drives), one mapped elsewhere refuses with both folders named, another runner is
+    // trusted.
+    void driveAgreement_data() {
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<QString>("runner");
+        QTest::addColumn<bool>("mapDrives");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<bool>("elsewhere"); // D: leads to another folder instead of missing
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("missing, No") << false << QString() << false << QList<bool>{false} << false << false
+                                     << true << false;
+        QTest::newRow("missing, Yes")
+            << false << QString() << false << QList<bool>{true} << false << true << true << true;
+        QTest::newRow("missing, --map-drives")
+            << false << QString() << true << QList<bool>{} << false << true << false << true;
+        QTest::newRow("batch folder's drive, Yes")
+            << true << QString() << false << QList<bool>{true} << false << true << true << true;
+        QTest::newRow("elsewhere") << false << QString() << true << QList<bool>{true} << true << false
+                                   << false << false;
+        QTest::newRow("runner that is not Wine") << false << QStringLiteral("/opt/proton run") << false
+                                                 << QList<bool>{} << true << true << false << false;
+    }
+    void driveAgreement() {
+        QFETCH(bool, batch);
+        QFETCH(QString, runner);
+        QFETCH(bool, mapDrives);
+        QFETCH(QList<bool>, answers);
+        QFETCH(bool, elsewhere);
+        QFETCH(bool, started);
+        QFETCH(bool, asked);
+        QFETCH(bool, linked);
+        // The game on D:, the user's batch file on C:: a batch launch relies on both.
+        LaunchRig rig(QStringLiteral("D:\\Quake2"));
+        if (!batch)
+            rig.f.ExeLaunch_Option.click();
+        const QChar letter = batch ? QLatin1Char('C') : QLatin1Char('D');
+        const QString ours = batch ? rig.c.root : rig.d.root;
+        QTemporaryDir other;
+        rig.linkDrive(letter.toLower(), elsewhere ? other.path() : QString());
+        rig.store.Save_Setting(QStringLiteral("Host"), QStringLiteral("Runner"), runner);
+        rig.f.Map_Drives = mapDrives;
+        rig.dialogs.answers = answers;
+
+        rig.f.Launch_Com.click();
+
+        QCOMPARE(rig.starter.starts.size(), started ? 1 : 0);
+        const QString link =
+            rig.prefix + QStringLiteral("/dosdevices/") + letter.toLower() + QLatin1Char(':');
+        const QString missing =
+            QStringLiteral("The Wine prefix %1 has no drive %2:, which Skarnhold reads as %3.")
+                .arg(rig.prefix, letter, ours);
+        QCOMPARE(rig.dialogs.questions().size(), asked ? 1 : 0);
+        if (asked)
+            QCOMPARE(rig.dialogs.questions().first().text,
+                     missing +
+                         QStringLiteral(" Add it to the prefix, as winecfg would, and start the game?"));
+        QCOMPARE(rig.linkTarget(letter), linked ? ours : elsewhere ? other.path() : QString());
+        if (started) {
+            QVERIFY(rig.dialogs.messages().isEmpty());
+            return;
+        }
+        QCOMPARE(rig.dialogs.messages().size(), 1);
+        QCOMPARE(rig.dialogs.messages().first().title, QStringLiteral("Launch Error"));
+        QCOMPARE(rig.dialogs.messages().first().text,
+                 elsewhere
+                     ? QStringLiteral("Quake 2 was not started. Drive D: is %1 for Skarnhold but %2 for the "
+                                      "Wine prefix %3. Start Skarnhold without --drives or SKARNHOLD_DRIVES "
+                                      "for D:, or point %4 at %1 (winecfg, Drives).")
+                           .arg(ours, other.path(), rig.prefix, link)
+                     : QStringLiteral("Quake 2 was not started: the Wine prefix %1 lacks a drive the game "
+                                      "needs. Let Skarnhold add it (answer Yes, or start with --map-drives), "
+                                      "or add it with winecfg.")
+                           .arg(rig.prefix));
+    }
+
+    // A launch keeps a log that starts with the plan; the status line follows the game until it ends, and
+    // an early end shows its last lines with the log behind them.
+    void watchedGame() {
+        LaunchRig rig;
+        rig.f.ExeLaunch_Option.click();
+        QString shown;
+        rig.f.Show_Game_Log = [&shown](const QString& file) { shown = file; };
+        rig.f.Launch_Com.click();
+        QCOMPARE(rig.starter.starts.size(), 1);
+        const RecordingProcessStarter::Start start = rig.starter.starts.first();
+        QVERIFY(start.ended);
+        QCOMPARE(QFileInfo(start.logFile).path(), rig.logFolder());
+        QCOMPARE(rig.f.GameStatus_Label.caption(), QStringLiteral("Quake 2 is running (0:00)"));
+        QCOMPARE(readHostFile(start.logFile),
+                 QStringLiteral(
+                     "Command line: %1\nStarted: wine start /min /wait 'C:\\Quake2\\quake2.exe' +set "
+                     "basedir 'C:\\Quake2' +set gamedir eraser +set game eraser +skill 1 +teamplay 0 +map "
+                     "+set bot_show_connect_info 1 +set bot_allow_client_commands 0 +set bot_num 1 "
+                     "+dmflags 0 +set view_weapons 0 +timelimit 0 +fraglimit 0 +set bot_free_clients 0 "
+                     "+set bot_chat 1 +set bot_calc_nodes 1\nFolder: %2\nSet: WINEPREFIX=%3\n\n")
+                     .arg(rig.line(), rig.gameHost(), rig.prefix)
+                     .toUtf8());
+
+        // A second copy only when the user says so.
+        rig.f.Launch_Com.click();
+        QCOMPARE(rig.starter.starts.size(), 1);
+        QCOMPARE(rig.dialogs.questions().size(), 1);
+        QCOMPARE(rig.dialogs.questions().first().text,
+                 QStringLiteral("Quake 2 is already running (started 0:00 ago). Start another copy?"));
+
+        QFile log(start.logFile);
+        QVERIFY(log.open(QIODevice::Append));
+        log.write("0024:err:module:import_dll Library d3d8.dll (which is needed by "
+                  "L\"C:\\\\Quake2\\\\ref_gl.dll\") "
+                  "not found\nprinted by the game\n");
+        log.close();
+        rig.dialogs.answers = {true};
+        rig.starter.finish({false, 3});
+        QCOMPARE(rig.f.GameStatus_Label.caption(),
+                 QStringLiteral("Quake 2 ended with exit code 3 after 0:00"));
+        QCOMPARE(rig.dialogs.questions().size(), 2);
+        QCOMPARE(rig.dialogs.questions().last().title, QStringLiteral("Quake 2 Ended"));
+        QCOMPARE(
+            rig.dialogs.questions().last().text,
+            QStringLiteral(
+                "Quake 2 ended with exit code 3 after 0:00. The library d3d8.dll, which "
+                "C:\\Quake2\\ref_gl.dll needs, was not found: put it in the game folder or install "
+                "it into the Wine prefix.\n\nThe last lines of its output:\n"
+                "0024:err:module:import_dll Library d3d8.dll (which is needed by "
+                "L\"C:\\\\Quake2\\\\ref_gl.dll\") not found\nprinted by the game\n\nShow the whole log?"));
+        QCOMPARE(shown, start.logFile);
+        QVERIFY(readHostFile(start.logFile)
+                    .endsWith("printed by the game\n\nQuake 2 ended with exit code 3 after 0:00\n"));
+
+        // Launch asks nothing once the game has ended.
+        rig.dialogs.clear();
+        rig.f.Launch_Com.click();
+        QCOMPARE(rig.starter.starts.size(), 2);
+        QVERIFY(rig.dialogs.questions().isEmpty());
+    }
+
+    // A long game that ends well leaves the status line only; a signal is named.
+    void quietEnds_data() {
+        QTest::addColumn<GameEnd>("end");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("played, ended well")
+            << GameEnd{false, 0} << 3725 << QStringLiteral("Quake 2 ended after 1:02:05") << false;
+        QTest::newRow("ended well at once")
+            << GameEnd{false, 0} << 2 << QStringLiteral("Quake 2 ended after 0:02") << true;
+        QTest::newRow("signal") << GameEnd{true, 11} << 600
+                                << QStringLiteral("Quake 2 was ended by signal 11 after 10:00") << true;
+    }
+    void quietEnds() {
+        QFETCH(GameEnd, end);
+        QFETCH(int, seconds);
+        QFETCH(QString, caption);
+        QFETCH(bool, told);
+        LaunchRig rig;
+        rig.f.Show_Game_Log = [](const QString&) {};
+        const QDateTime started = QDateTime::currentDateTime();
+        rig.f.Games_Running = 1;
+        Game_Ended(rig.f, {started, QString()}, end, started.addSecs(seconds));
+        QCOMPARE(rig.f.GameStatus_Label.caption(), caption);
+        QCOMPARE(rig.dialogs.messages().size(), told ? 1 : 0);
+        if (told)
+            QCOMPARE(rig.dialogs.messages().first().text,
+                     caption + QStringLiteral(".\n\nThe game printed nothing."));
+    }
+
+    // Each launch writes a new log; the newest twenty stay.
+    void logsKeepTheNewestTwenty() {
+        LaunchRig rig;
+        rig.f.ExeLaunch_Option.click();
+        for (int i = 0; i < 21; ++i) {
+            rig.f.Launch_Com.click();
+            rig.starter.finish({false, 0});
+        }
+        QCOMPARE(rig.starter.starts.size(), 21);
+        const QStringList logs = QDir(rig.logFolder()).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(logs.size(), 20);
+        QCOMPARE(rig.logFolder() + QLatin1Char('/') + logs.first(), rig.starter.starts[1].logFile);
+        QCOMPARE(newestGameLog(rig.logFolder()), rig.starter.starts.last().logFile);
+    }
+
+    void explainGameOutput_data() {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("game32Bit");
+        QTest::addColumn<QString>("sentence");
+        const QString wine32 = QStringLiteral("Wine cannot run the 32-bit quake2.exe because its 32-bit part "
+                                              "is missing: install 32-bit Wine (on "
+                                              "Debian and Ubuntu: dpkg --add-architecture i386 && apt-get "
+                                              "update && apt-get install wine32:i386).");
+        const QString notFound =
+            QStringLiteral("Wine did not find the game's program or folder: check that "
+                           "quake2.exe is in the game folder and that Wine's drive letters "
+                           "are Skarnhold's.");
+        const QString debianNotice =
+            QStringLiteral("it looks like wine32 is missing, you should install it.\n");
+        QTest::newRow("wine32 missing, 32-bit game") << debianNotice << true << wine32;
+        QTest::newRow("wine32 notice, 64-bit game") << debianNotice << false << QString();
+        QTest::newRow("bad exe format")
+            << QStringLiteral("wine: Bad EXE format for C:\\Quake2\\quake2.exe.") << false << wine32;
+        QTest::newRow("path not found")
+            << QStringLiteral(
+                   "Application could not be started, or no application associated with the specified "
+                   "file.\nShellExecuteEx failed: Path not found.\n")
+            << false << notFound;
+        QTest::newRow("cmd cannot find it")
+            << QStringLiteral("Can't recognize 'quake2.exe +set' as an internal or external command") << false
+            << notFound;
+        QTest::newRow("missing dll, other wording")
+            << QStringLiteral("err:module:import_dll Loading of library X failed") << false
+            << QStringLiteral(
+                   "A library the game needs was not found (see \"err:module:import_dll\" in the log): "
+                   "put it in the game folder or install it into the Wine prefix.");
+        QTest::newRow("nothing known")
+            << QStringLiteral("Quake 2 3.20\nConsole initialized.") << true << QString();
+    }
+    void explainGameOutput() {
+        QFETCH(QString, output);
+        QFETCH(bool, game32Bit);
+        QFETCH(QString, sentence);
+        QCOMPARE(Explain_Game_Output(output, game32Bit), sentence);
     }
 };
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "LaunchPlan.h"
+#include "Result.h"
+
+#include <QDateTime>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// Where the game's output of each launch is kept: $XDG_STATE_HOME/Skarnhold/logs, else
+// ~/.local/state/Skarnhold/logs.
+QString gameLogFolder(const QProcessEnvironment& env);
+
+// How many logs are kept; the oldest go first.
+constexpr int GameLogsKept = 20;
+
+// Makes a new log in `folder`, named by `when` ("2026-12-13_05-48-12.345.log", later by a millisecond
+// when that name is taken), holding the plan's command line, host command, folder and the variables
+// Skarnhold sets, then a blank line. Older logs beyond the newest GameLogsKept are removed.
+Result<QString> createGameLog(const QString& folder, const LaunchPlan& plan, const QDateTime& when);
+
+// The newest log in `folder`; empty when there is none.
+QString newestGameLog(const QString& folder);
+
+// Adds `line` at the end of a log (the game's own output is appended there as it comes).
+void appendToGameLog(const QString& file, const QString& line);
+
+// What the game printed into a log: everything after the header's blank line; empty when the log cannot
+// be read.
+QString gameLogOutput(const QString& file);

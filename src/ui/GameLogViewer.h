@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDialog>
+
+class QPlainTextEdit;
+
+// A game log, read-only with its text selectable, and a button that opens the folder of the logs.
+class GameLogViewer : public QDialog {
+    Q_OBJECT
+public:
+    explicit GameLogViewer(QWidget* parent = nullptr);
+    // Shows `file` (read again each time); says so when it cannot be read.
+    void showLog(const QString& file);
+    QString text() const;
+
+private:
+    QPlainTextEdit* text_;
+};
+
+// Opens the folder of the game logs in the desktop's file manager, making it first when there is none yet.
+void openGameLogFolder(QWidget* parent);
