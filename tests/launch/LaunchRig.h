@@ -38,7 +38,8 @@ struct LaunchRig : ComposeRig {
             QFile::link(folder, link);
     }
     QString linkTarget(QChar letter) const {
-        return QFile::symLinkTarget(prefix + QStringLiteral("/dosdevices/") + letter.toLower() + QLatin1Char(':'));
+        return QFile::symLinkTarget(prefix + QStringLiteral("/dosdevices/") + letter.toLower() +
+                                    QLatin1Char(':'));
     }
     QString logFolder() const { return scratch.filePath(QStringLiteral("state/Skarnhold/logs")); }
 

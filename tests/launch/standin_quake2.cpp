@@ -1,5 +1,6 @@
 // A stand-in for quake2.exe, built for Windows: it writes the command line it was given, its working folder
-// and its environment into record.txt beside itself, ending with the line "end" once everything is there.
+// and its environment into record.txt beside itself, ending with the line "end" once everything is there;
+// then it prints one line on its standard output and ends with exit code 3, which the launcher must see.
 #include <windows.h>
 
 #include <cstdio>
@@ -27,5 +28,9 @@ int main() {
     FreeEnvironmentStringsA(environment);
     std::fprintf(out, "end\n");
     std::fclose(out);
-    return MoveFileExA(partial.c_str(), record.c_str(), MOVEFILE_REPLACE_EXISTING) ? 0 : 1;
+    if (!MoveFileExA(partial.c_str(), record.c_str(), MOVEFILE_REPLACE_EXISTING))
+        return 1;
+    std::printf("stand-in quake2.exe ran\n");
+    std::fflush(stdout);
+    return 3;
 }

@@ -52,13 +52,26 @@ QString variable(const QStringList& environment, const QString& name) {
     return QString();
 }
 
-// Runs what the form asked its starter for with the real one.
-void startForReal(const RecordingProcessStarter& recorded) {
-    QCOMPARE(recorded.starts.size(), 1);
+// Runs the plan the form gave its starter with the real one, into the same log, waits for its end and
+// tells the form.
+GameEnd runForReal(const RecordingProcessStarter& recorded) {
+    GameEnd end{true, -1};
+    if (recorded.starts.size() != 1)
+        return end;
     const auto& start = recorded.starts.first();
     WineProcessStarter real;
-    const Status status = real.start(start.program, start.arguments, start.workingDirectory, start.style);
-    QVERIFY2(status.ok(), qPrintable(status.error()));
+    bool ended = false;
+    const Status status = real.start(start.plan, start.logFile, [&](const GameEnd& e) {
+        end = e;
+        ended = true;
+        if (start.ended)
+            start.ended(e);
+    });
+    if (!status.ok())
+        qWarning("%s", qPrintable(status.error()));
+    else if (!QTest::qWaitFor([&] { return ended; }, 120000))
+        qWarning("the game did not end");
+    return end;
 }
 
 } // namespace
@@ -88,6 +101,9 @@ private Q_SLOTS:
         boot.start(QStringLiteral("wine"), {QStringLiteral("wineboot"), QStringLiteral("-i")});
         QVERIFY(boot.waitForFinished(240000));
         QVERIFY2(QFile::exists(prefix + QStringLiteral("/dosdevices")), "wineboot made no prefix");
+        // wineboot returns while the new prefix is still being set up behind it; a game started then may
+        // not be found. Wait until Wine is done with it.
+        QProcess::execute(QStringLiteral("wineserver"), {QStringLiteral("-w")});
     }
 
     void cleanupTestCase() {
@@ -104,12 +120,15 @@ private Q_SLOTS:
     }
     void launches() {
         QFETCH(QString, game);
-        LaunchRig rig(game,
-                      "echo off\r\nSET BLASTER=A220 I5 D1\r\nset path=x\r\nSET SKARNHOLD_PEER=one two\r\n");
-        // Wine's drive D: is the rig's drive D:.
+        LaunchRig rig(game);
+        // Wine's drive D: is the rig's drive D:, which holds the user's batch file too; its C: stays Wine's.
+        qputenv("WINEPREFIX", QFile::encodeName(prefix));
         const QString link = prefix + QStringLiteral("/dosdevices/d:");
         QFile::remove(link);
         QVERIFY(QFile::link(rig.d.root, link));
+        rig.writeWin(QStringLiteral("D:\\Batch\\go.bat"),
+                     "echo off\r\nSET BLASTER=A220 I5 D1\r\nset path=x\r\nSET SKARNHOLD_PEER=one two\r\n");
+        rig.f.Batch_Dir.setPath(QStringLiteral("D:\\Batch"));
         const QString folder = rig.gameHost();
         QFile::remove(folder + QStringLiteral("/quake2.exe"));
         QVERIFY(QFile::copy(QStringLiteral(STANDIN_QUAKE2), folder + QStringLiteral("/quake2.exe")));
@@ -122,7 +141,13 @@ private Q_SLOTS:
         QVERIFY(composed.contains(QStringLiteral(" +map a%b^c|d<e>f ")));
 
         rig.f.Launch_Com.click();
-        startForReal(rig.starter);
+        QVERIFY(rig.dialogs.messages().isEmpty());
+        const GameEnd batchEnd = runForReal(rig.starter);
+        QCOMPARE(batchEnd.signalled, false);
+        QCOMPARE(batchEnd.code, 3);
+        const QByteArray batchLog = readHostFile(rig.starter.starts.first().logFile);
+        QVERIFY2(batchLog.startsWith("Command line: " + composed.toLatin1() + "\n"), batchLog.constData());
+        QVERIFY2(batchLog.contains("stand-in quake2.exe ran"), batchLog.constData());
         const Record batch = waitForRecord(folder);
         QVERIFY2(!batch.commandLine.isEmpty(), "the stand-in did not run through the script");
         QCOMPARE(batch.commandLine, composed);
@@ -136,7 +161,10 @@ private Q_SLOTS:
         const QString direct = rig.line();
         QVERIFY(direct.startsWith(game + QStringLiteral("\\quake2.exe +set basedir ")));
         rig.f.Launch_Com.click();
-        startForReal(rig.starter);
+        // Wine's "start" hands no console to the game, so only its exit code comes back.
+        const GameEnd directEnd = runForReal(rig.starter);
+        QCOMPARE(directEnd.signalled, false);
+        QCOMPARE(directEnd.code, 3);
         const Record started = waitForRecord(folder);
         QVERIFY2(!started.commandLine.isEmpty(), "the stand-in did not run");
         QCOMPARE(Game_Arguments(afterProgram(started.commandLine)),
