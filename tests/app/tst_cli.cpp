@@ -1,7 +1,9 @@
 #include "FormFixture.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +32,9 @@ private Q_SLOTS:
     void presetStartsEachMode();
     void presetExportImportAndRefusals();
     void presetShortcutLaunchesThePreset();
+    void launchWaitEndsAsTheGameEnds_data();
+    void launchWaitEndsAsTheGameEnds();
+    void launchAddsWineDrivesOnlyWithMapDrives();
 };
 
 namespace {
@@ -45,10 +50,11 @@ struct Rig {
     TempDrive drive;
     QString store = drive.dir.filePath(QStringLiteral("s.sqlite"));
     QString workingDir = drive.root;
-    QProcessEnvironment env = [] {
+    QProcessEnvironment env = [this] {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.remove(QStringLiteral("SKARNHOLD_DRIVES"));
         e.remove(QStringLiteral("SKARNHOLD_RUNNER"));
+        e.insert(QStringLiteral("XDG_STATE_HOME"), drive.dir.filePath(QStringLiteral("state")));
         return e;
     }();
 
@@ -94,6 +100,17 @@ struct Rig {
         while (!QFile::exists(started) && !deadline.hasExpired())
             QThread::msleep(20);
         return QString::fromUtf8(readHostFile(started)).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    // A game folder to launch and, as the runner, a shell script named `name` with `body`.
+    void prepareLaunch(const QString& name, const QByteArray& body) {
+        makeGameFolder(drive);
+        workingDir = drive.host(QStringLiteral("C:\\Quake2"));
+        const QString runner = drive.dir.filePath(QStringLiteral("bin/") + name);
+        writeHostFile(runner, "#!/bin/sh\n" + body + "\n");
+        QFile::setPermissions(runner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("SKARNHOLD_RUNNER"), runner);
+        setStartup({{"Lag", "2"}, {"DMBotEntities", "6"}});
     }
 };
 
@@ -295,6 +312,8 @@ void CliTest::wrongArgumentsExitTwo_data() {
     QTest::newRow("--preset with a store command")
         << QStringList{"--preset", "Quick", "settings", "list"}
         << "--preset goes with the window, --print-command-line or --launch";
+    QTest::newRow("--wait without --launch")
+        << QStringList{"--print-command-line", "--wait"} << "--wait goes with --launch";
 }
 
 void CliTest::wrongArgumentsExitTwo() {
@@ -480,6 +499,65 @@ void CliTest::presetShortcutLaunchesThePreset() {
                  .arg(QStringLiteral(SKARNHOLD_BINARY), rig.store, rig.drive.root));
     QVERIFY(QFile::permissions(file) & QFile::ExeOwner);
     QCOMPARE(rig.run({"preset", "shortcut", "Slow", file}).code, 1);
+}
+
+// --launch --wait ends with the game's exit code (128+N for signal N) and names the log, which holds the
+// command and what the game printed.
+void CliTest::launchWaitEndsAsTheGameEnds_data() {
+    QTest::addColumn<QByteArray>("ending");
+    QTest::addColumn<int>("code");
+    QTest::newRow("exit code") << QByteArray("exit 3") << 3;
+    QTest::newRow("signal") << QByteArray("kill -9 $$") << 128 + 9;
+}
+void CliTest::launchWaitEndsAsTheGameEnds() {
+    QFETCH(QByteArray, ending);
+    QFETCH(int, code);
+    Rig rig;
+    rig.prepareLaunch(QStringLiteral("runner.sh"), "echo \"the game says $1\"\n" + ending);
+
+    const Run r = rig.run({QStringLiteral("--launch"), QStringLiteral("--wait")});
+
+    QCOMPARE(r.code, code);
+    const QString logs = rig.drive.dir.filePath(QStringLiteral("state/Skarnhold/logs"));
+    const QStringList files = QDir(logs).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QString log = logs + QLatin1Char('/') + files.first();
+    QCOMPARE(r.err, QStringLiteral("skarnhold: the game's output goes to %1\n").arg(log));
+    const QByteArray text = readHostFile(log);
+    QVERIFY2(
+        text.startsWith("Command line: C:\\Quake2\\quake2.exe +set basedir C:\\Quake2 +set gamedir eraser "),
+        text.constData());
+    QVERIFY2(text.contains("\nFolder: " + QFile::encodeName(rig.workingDir) +
+                           "\n\nthe game says C:\\Quake2\\quake2.exe\n"),
+             text.constData());
+    QVERIFY2(text.endsWith(code == 3 ? "\nQuake 2 ended with exit code 3 after 0:00\n"
+                                     : "\nQuake 2 was ended by signal 9 after 0:00\n"),
+             text.constData());
+}
+
+// Under Wine a drive the prefix lacks stops a launch, unless --map-drives adds it.
+void CliTest::launchAddsWineDrivesOnlyWithMapDrives() {
+    Rig rig;
+    const QString started = rig.drive.dir.filePath(QStringLiteral("started"));
+    rig.prepareLaunch(QStringLiteral("wine"), QStringLiteral("touch '%1'").arg(started).toUtf8());
+    const QString prefix = rig.drive.dir.filePath(QStringLiteral("prefix"));
+    QVERIFY(QDir().mkpath(prefix + QStringLiteral("/dosdevices")));
+    rig.env.insert(QStringLiteral("WINEPREFIX"), prefix);
+    const QString link = prefix + QStringLiteral("/dosdevices/c:");
+
+    const Run refused = rig.run({QStringLiteral("--launch")});
+    QCOMPARE(refused.code, 1);
+    QVERIFY2(refused.err.contains(
+                 QStringLiteral("Launch Error: Quake 2 was not started: the Wine prefix %1 lacks a "
+                                "drive the game needs.")
+                     .arg(prefix)),
+             qPrintable(refused.err));
+    QVERIFY(!QFileInfo(link).isSymLink());
+
+    const Run r = rig.run({QStringLiteral("--launch"), QStringLiteral("--map-drives")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(QFile::symLinkTarget(link), rig.drive.root);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(started), 10000);
 }
 
 QTEST_GUILESS_MAIN(CliTest)
