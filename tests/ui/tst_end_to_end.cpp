@@ -1,4 +1,5 @@
 #include "FormFixture.h"
+#include "GameLogViewer.h"
 #include "MainWindow.h"
 #include "Startup.h"
 #include "UiRig.h"
@@ -9,9 +10,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QStyleOptionButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -26,6 +29,7 @@ private Q_SLOTS:
     void failedLauncherCfgWriteStaysInTheStatusLine();
     void enteringTheGameFolderChecksItAndComposes();
     void unavailableDriveSaysSoAndGoesBack();
+    void launchedGameShowsInTheStatusLineUntilItEnds();
 };
 
 namespace {
@@ -143,6 +147,52 @@ void EndToEndTest::unavailableDriveSaysSoAndGoesBack() {
     QCOMPARE(messages.first().icon, MessageIcon::Critical);
     QCOMPARE(drives->currentText(), QStringLiteral("c:"));
     QCOMPARE(rig.f().Dir1.path(), QStringLiteral("C:\\"));
+}
+
+// Launch shows the game running; its end shows the exit code, and an early end offers the log, which opens
+// read-only in the viewer. Help > Show Game Log opens the newest log.
+void EndToEndTest::launchedGameShowsInTheStatusLineUntilItEnds() {
+    Started app;
+    QTemporaryDir scratch;
+    const QString prefix = scratch.filePath(QStringLiteral("prefix"));
+    QVERIFY(QDir().mkpath(prefix + QStringLiteral("/dosdevices")));
+    QVERIFY(QFile::link(app.fx.drive.root, prefix + QStringLiteral("/dosdevices/c:")));
+    qputenv("WINEPREFIX", QFile::encodeName(prefix));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("state"))));
+    qunsetenv("SKARNHOLD_RUNNER");
+    auto* status = app.window->findChild<QLabel*>(QStringLiteral("GameStatus_Label"));
+    QVERIFY(status);
+    QCOMPARE(status->text(), QString());
+
+    QTest::mouseClick(app.widget<QAbstractButton>(QStringLiteral("Launch_Com")), Qt::LeftButton);
+    QCOMPARE(app.fx.starter.starts.size(), 1);
+    QCOMPARE(status->text(), QStringLiteral("Quake 2 is running (0:00)"));
+    const QString log = app.fx.starter.starts.first().logFile;
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("wine: could not load the game\n");
+    file.close();
+
+    app.fx.dialogs.answers = {true};
+    app.fx.starter.finish({false, 3});
+    QCOMPARE(status->text(), QStringLiteral("Quake 2 ended with exit code 3 after 0:00"));
+    QCOMPARE(app.fx.dialogs.questions().size(), 1);
+    GameLogViewer* viewer = app.window->gameLogViewer();
+    QVERIFY(viewer && viewer->isVisible());
+    auto* text = viewer->findChild<QPlainTextEdit*>(QStringLiteral("GameLog_Text"));
+    QVERIFY(text->isReadOnly());
+    QVERIFY(text->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QVERIFY2(text->toPlainText().contains(QStringLiteral("\nwine: could not load the game\n")),
+             qPrintable(text->toPlainText()));
+    QVERIFY(text->toPlainText().startsWith(QStringLiteral("Command line: C:\\Quake2\\quake2.exe ")));
+
+    viewer->close();
+    text->clear();
+    app.window->findChild<QAction*>(QStringLiteral("ShowGameLog_MenuItem"))->trigger();
+    QVERIFY(viewer->isVisible());
+    QVERIFY(text->toPlainText().startsWith(QStringLiteral("Command line: C:\\Quake2\\quake2.exe ")));
+    QCOMPARE(app.window->findChild<QAction*>(QStringLiteral("OpenLogFolder_MenuItem"))->text(),
+             QStringLiteral("Open Log Folder"));
 }
 
 QTEST_MAIN(EndToEndTest)
