@@ -140,7 +140,17 @@ void MainWindow::buildStatusLine() {
     statusBar()->addWidget(icon);
     statusBar()->addWidget(text, 1);
     // Whether the game runs, and how it ended; its clock moves once a second while it runs.
-    statusBar()->addPermanentWidget(binding_->label(form_.GameStatus_Label));
+    QLabel* game = binding_->label(form_.GameStatus_Label);
+    statusBar()->addPermanentWidget(game);
+    auto name = [game, this] {
+        const QString caption = form_.GameStatus_Label.caption();
+        game->setAccessibleName(caption.isEmpty() ? QStringLiteral("Quake 2 not started") : caption);
+    };
+    name();
+    form_.GameStatus_Label.observe([guard = QPointer<QLabel>(game), name] {
+        if (guard)
+            name();
+    });
     auto* clock = new QTimer(this);
     clock->setInterval(1000);
     connect(clock, &QTimer::timeout, this,
