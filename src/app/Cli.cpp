@@ -315,16 +315,18 @@ QString usageText() {
         "The game's output is kept in $XDG_STATE_HOME/Skarnhold/logs (else\n"
         "~/.local/state/Skarnhold/logs), one file per launch; --launch names it on standard error.\n"
         "\n"
-        "Exit status: 0 success; 1 a missing key or section, or a store, file or launch error;\n"
-        "2 wrong arguments, or no command line could be composed; with --wait, the game's own.\n");
+        "Exit status: 0 success; 1 a missing key or section, a refused value, a settings store that cannot\n"
+        "be read, or a file or launch error; 2 wrong arguments, or no command line could be composed;\n"
+        "128+N ended by signal N (130 for Ctrl+C, 143 for SIGTERM); with --wait, the game's own.\n");
 }
 
 QString versionText() {
     return QStringLiteral("Skarnhold 1.06");
 }
 
-Host::Host(FileSystem::DriveMap drives, const QString& hostWorkingDir, const QString& settingsFile)
-    : fs(std::move(drives), hostWorkingDir), store(settingsFile) {}
+Host::Host(FileSystem::DriveMap drives, const QString& hostWorkingDir, const QString& settingsFile,
+           StoreAccess access)
+    : fs(std::move(drives), hostWorkingDir), store(settingsFile, QStringLiteral("Skarnhold"), access) {}
 
 Result<std::unique_ptr<Host>> openHost(const CliOptions& options) {
     using HostResult = Result<std::unique_ptr<Host>>;
@@ -332,12 +334,11 @@ Result<std::unique_ptr<Host>> openHost(const CliOptions& options) {
     if (!drives)
         return HostResult::failure(QStringLiteral("drive map: ") + drives.error());
     const QString file = options.settingsFile.isEmpty() ? SettingsStore::defaultPath() : options.settingsFile;
-    return HostResult(std::make_unique<Host>(drives.value(), QDir::currentPath(), file));
-}
-
-void reportStoreOnDefaults(const SettingsStore& store, QTextStream& err) {
-    if (!store.openError().isEmpty())
-        fail(err, store.openError() + QStringLiteral(" (running on default settings)"));
+    const QString verb = options.settingsCommand.value(0);
+    const bool reading =
+        options.mode == RunMode::Settings && (verb == QLatin1String("list") || verb == QLatin1String("get"));
+    return HostResult(std::make_unique<Host>(drives.value(), QDir::currentPath(), file,
+                                             reading ? StoreAccess::ReadOnly : StoreAccess::ReadWrite));
 }
 
 int runSettingsCommand(SettingsStore& store, const QStringList& command, QTextStream& out, QTextStream& err) {
@@ -517,24 +518,18 @@ int runHeadless(const CliOptions& options, ProcessStarter& starter, QTextStream&
         fail(err, host.error());
         return ExitUsage;
     }
+    // Default settings are not the player's: a launch on them, or a change to a stand-in for the store,
+    // would report success for something nobody asked for.
     const QString& storeError = host.value()->store.openError();
-    if (options.mode == RunMode::Settings) {
-        // Changing a stand-in for the store would report success for a change that is lost.
-        if (!storeError.isEmpty()) {
-            fail(err, storeError);
-            return ExitFailure;
-        }
-        return runSettingsCommand(host.value()->store, options.settingsCommand, out, err);
+    if (!storeError.isEmpty()) {
+        fail(err, storeError);
+        return ExitFailure;
     }
-    if (options.mode == RunMode::Preset) {
-        if (!storeError.isEmpty()) {
-            fail(err, storeError);
-            return ExitFailure;
-        }
+    if (options.mode == RunMode::Settings)
+        return runSettingsCommand(host.value()->store, options.settingsCommand, out, err);
+    if (options.mode == RunMode::Preset)
         return runPresetCommand(host.value()->store, options.presetCommand, shortcutInvocation(options), out,
                                 err);
-    }
-    reportStoreOnDefaults(host.value()->store, err);
     if (!options.preset.isEmpty()) {
         const Status started = startOnPreset(host.value()->store, options.preset);
         if (!started.ok()) {

@@ -19,7 +19,8 @@ enum class RunMode { Window, PrintCommandLine, Launch, Settings, Preset, Help, V
 // Exit codes of the command-line modes, for scripts.
 enum ExitCode : int {
     ExitOk = 0,
-    ExitFailure = 1,      // a missing key or section, a store or launch error
+    ExitFailure = 1,      // a missing key or section, a refused value, a store that cannot be read, a file
+                          // or launch error
     ExitUsage = 2,        // arguments the program does not understand
     ExitNothingToRun = 2, // no command line could be composed
 };
@@ -47,18 +48,16 @@ QString versionText();
 
 // The host services one run works on: the drive map, the file system seam and the settings store.
 struct Host {
-    Host(FileSystem::DriveMap drives, const QString& hostWorkingDir, const QString& settingsFile);
+    Host(FileSystem::DriveMap drives, const QString& hostWorkingDir, const QString& settingsFile,
+         StoreAccess access);
     FileSystem fs;
     SettingsStore store;
 };
 
 // Builds the host for `options`; a drive map that cannot be read is an error. A store that cannot be
-// opened is no error here: its openError() says why, and the store runs on defaults without ever
-// overwriting the file.
+// opened is no error here: its openError() says why, and the caller decides whether the run goes on.
+// "settings list" and "settings get" open the store read-only.
 Result<std::unique_ptr<Host>> openHost(const CliOptions& options);
-
-// Says on `err` that the store could not be opened and the run goes on with default settings.
-void reportStoreOnDefaults(const SettingsStore& store, QTextStream& err);
 
 // The store commands for scripts and repairs. Output is tab-separated, in the store's order.
 int runSettingsCommand(SettingsStore& store, const QStringList& command, QTextStream& out, QTextStream& err);

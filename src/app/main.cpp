@@ -21,7 +21,9 @@ int runWindow(int& argc, char** argv, const CliOptions& options, QTextStream& er
         err << "skarnhold: " << host.error() << Qt::endl;
         return ExitUsage;
     }
-    reportStoreOnDefaults(host.value()->store, err);
+    QtDialogs dialogs;
+    if (!Accept_Store(host.value()->store, dialogs))
+        return ExitFailure;
     if (!options.preset.isEmpty()) {
         const Status started = startOnPreset(host.value()->store, options.preset);
         if (!started.ok()) {
@@ -29,7 +31,6 @@ int runWindow(int& argc, char** argv, const CliOptions& options, QTextStream& er
             return ExitFailure;
         }
     }
-    QtDialogs dialogs;
     WineProcessStarter starter;
     auto form = Create_Main_Form(Services{host.value()->store, host.value()->fs, dialogs, starter});
     // Start-up runs before the window exists, so its messages come first and the window opens on the

@@ -5,11 +5,13 @@
 #include "Result.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A control array: elements indexed from 0 that share one handler receiving the index.
@@ -241,6 +243,12 @@ struct Main_Form {
     bool Compositions_Held = false;
     bool Map_Fills_Held = false;
     bool Folder_Reads_Held = false;
+
+    // The "Startup" texts as start-up left them, for the keys the store held then. Shut-down writes such a
+    // key only when its text changed during the run, so an option this run left alone keeps what the store
+    // holds (another copy's change, or a saved folder that was missing at start); a key the store did not
+    // hold is added only while it still holds none. Without a start-up, shut-down writes every key.
+    std::optional<QHash<QString, QString>> Restored_Options;
 
     // The control that has the focus (a view moves its own focus to match); setFocus runs GotFocus.
     Control* focused = nullptr;

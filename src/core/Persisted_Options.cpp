@@ -87,6 +87,8 @@ Startup_Options Startup_Options_From(const SettingPairs& pairs) {
     Startup_Options o;
     for (const Startup_Key& k : Startup_Keys())
         o.*k.field = stored.value(QLatin1String(k.key), QLatin1String(k.defaultValue));
+    for (const auto& [key, value] : pairs)
+        o.Stored_Keys << key;
     return o;
 }
 
@@ -276,10 +278,25 @@ SettingPairs Startup_Option_Texts(const Main_Form& form) {
     return keys;
 }
 
+void Remember_Restored_Options(Main_Form& form, const QStringList& storedKeys) {
+    QHash<QString, QString> restored;
+    for (const auto& [key, value] : Startup_Option_Texts(form))
+        if (storedKeys.contains(key))
+            restored.insert(key, value);
+    form.Restored_Options = std::move(restored);
+}
+
 Status Save_Startup_Options(Main_Form& form) {
     Status first;
     for (const auto& [key, value] : Startup_Option_Texts(form)) {
-        const Status saved = form.store.Save_Setting(startup, key, value);
+        Status saved;
+        if (!form.Restored_Options)
+            saved = form.store.Save_Setting(startup, key, value);
+        else if (const auto restored = form.Restored_Options->constFind(key);
+                 restored == form.Restored_Options->cend())
+            saved = form.store.Add_Setting(startup, key, value);
+        else if (*restored != value)
+            saved = form.store.Save_Setting(startup, key, value);
         if (first.ok())
             first = saved;
     }

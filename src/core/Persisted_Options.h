@@ -5,6 +5,7 @@
 #include "SettingsStore.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 struct Main_Form;
@@ -24,6 +25,7 @@ struct Startup_Options {
     QString Skill, DMBotEntities, TPBotEntities, CTFBotEntities, FreeClients;
     QString TimeLimit, FragLimit, Lag;
     QString VWep, DynaLearn, ClientInfo, Chat, ClientCommands;
+    QStringList Stored_Keys; // the keys the store held
 };
 Startup_Options Read_Startup_Options(const SettingsStore& store);
 // The same from pairs of the section, each missing key with its default.
@@ -65,10 +67,14 @@ void Restore_BotNum_Combos(Main_Form& form, const QString& dm, const QString& tp
 void Restore_FreeClients(Main_Form& form, const QString& text);
 void Restore_BatchFileIndex(Main_Form& form, const QString& text);
 
-// The texts shut-down writes, in its order and under its conditions.
+// The text shut-down stores for every key but "Version" and "PresetAdded", in the shut-down order, each under
+// its condition ("TimeLimit" and "FragLimit" only while their boxes are enabled; the game folder only while
+// it passed the check, else StartupDir).
 SettingPairs Startup_Option_Texts(const Main_Form& form);
 
-// Shut-down: writes every key but "Version" and "PresetAdded" in the shut-down order, each under its
-// condition ("TimeLimit" and "FragLimit" only while their boxes are enabled; the game folder only while it
-// passed the check, else StartupDir). A failed write does not stop the others; the first is returned.
+// Takes the texts as start-up left them, for the keys in `storedKeys` (Main_Form::Restored_Options).
+void Remember_Restored_Options(Main_Form& form, const QStringList& storedKeys);
+
+// Shut-down: writes the keys of Startup_Option_Texts that changed since start-up (every key when start-up
+// did not run). A failed write does not stop the others; the first is returned.
 Status Save_Startup_Options(Main_Form& form);

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 #include <array>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -63,35 +64,152 @@ private:
     std::array<QByteArray, 4> owned_;
 };
 
-// Empty when `db` is ready for the store's statements, else SQLite's reason. Touching the file here (the
-// journal mode reads its header) is what tells a database from any other file, before anything is written.
-QString configure(sqlite3* db) {
-    if (sqlite3_db_readonly(db, "main") == 1)
-        return QStringLiteral("the file is read-only");
-    sqlite3_busy_timeout(db, busyTimeoutMs);
+// One value of a query that yields a single integer (a pragma); the reason on failure.
+Result<long long> queryNumber(sqlite3* db, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        return Result<long long>::failure(sqliteError(db));
+    const int rc = sqlite3_step(st);
+    const long long value = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return Result<long long>::failure(sqliteError(db));
+    return value;
+}
+
+// The texts of the first column of every row of `sql`; the reason on failure.
+Result<QStringList> queryTexts(sqlite3* db, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        return Result<QStringList>::failure(sqliteError(db));
+    QStringList texts;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        texts << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        return Result<QStringList>::failure(sqliteError(db));
+    return texts;
+}
+
+// What a database file is to this program.
+enum class Kind {
+    Ours,   // marked with our application id
+    Legacy, // unmarked, holding only the settings table as earlier versions made it
+    Empty,  // unmarked and holding nothing
+    Foreign
+};
+
+struct Inspection {
+    Kind kind = Kind::Foreign;
+    QString error; // the reason it cannot be used: a read that failed, or another program's file
+};
+
+// Reads the header and the schema, writing nothing: this is what tells a database from any other file.
+Inspection inspect(sqlite3* db) {
+    const auto id = queryNumber(db, "PRAGMA application_id");
+    if (!id)
+        return {Kind::Foreign, id.error()};
+    const auto objects = queryTexts(db, "SELECT type || ' ' || name FROM sqlite_master"
+                                        " WHERE name NOT LIKE 'sqlite_autoindex_%' ORDER BY name");
+    if (!objects)
+        return {Kind::Foreign, objects.error()};
+    if (id.value() == SettingsStore::ApplicationId)
+        return {Kind::Ours, {}};
+    const QString notOurs = QStringLiteral("it is not a Skarnhold settings store");
+    if (id.value() != 0)
+        return {Kind::Foreign, notOurs + QStringLiteral(" (another program's database)")};
+    if (objects.value().isEmpty())
+        return {Kind::Empty, {}};
+    const auto columns = queryTexts(db, "SELECT name FROM pragma_table_info('settings') ORDER BY cid");
+    const QStringList ourColumns{QStringLiteral("application"), QStringLiteral("section"),
+                                 QStringLiteral("key"), QStringLiteral("value")};
+    const QStringList legacyObjects{QStringLiteral("table settings"),
+                                    QStringLiteral("index settings_section")};
+    if (columns && columns.value() == ourColumns &&
+        (objects.value() == legacyObjects || objects.value() == legacyObjects.mid(0, 1)))
+        return {Kind::Legacy, {}};
+    return {Kind::Foreign, notOurs + QStringLiteral(" (it holds other tables)")};
+}
+
+QString exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK ? QString() : sqliteError(db);
+}
+
+// Under a write lock, so that two copies starting at once make the store once: checks that the file is ours
+// and makes or marks it. Empty when `db` is ready for the store's statements, else the reason.
+QString claim(sqlite3* db) {
+    QString error = exec(db, "BEGIN IMMEDIATE");
+    if (!error.isEmpty())
+        return error;
+    const Inspection found = inspect(db);
+    if (found.kind == Kind::Foreign) {
+        exec(db, "ROLLBACK");
+        return found.error;
+    }
+    const QByteArray mark = "PRAGMA application_id = " + QByteArray::number(SettingsStore::ApplicationId);
+    for (const char* sql : {mark.constData(), schemaSql, sectionIndexSql}) {
+        if (found.kind == Kind::Ours)
+            break;
+        error = exec(db, sql);
+        if (!error.isEmpty()) {
+            exec(db, "ROLLBACK");
+            return error;
+        }
+    }
+    error = exec(db, "COMMIT");
+    if (!error.isEmpty())
+        return error;
     // WAL lets a reader and a writer work at once; NORMAL still keeps every committed write through a
     // crash of the process (only a power loss can take back the last commits).
-    for (const char* sql :
-         {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", schemaSql, sectionIndexSql}) {
-        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            return sqliteError(db);
+    for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"}) {
+        error = exec(db, sql);
+        if (!error.isEmpty())
+            return error;
     }
     return {};
 }
 
-// Opens `file`; on failure `db` is null and the reason is returned.
-QString openDatabase(const QByteArray& file, sqlite3*& db) {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    QString error;
-    if (sqlite3_open_v2(file.constData(), &db, flags, nullptr) != SQLITE_OK)
+enum class Opened { Ready, Blank, Failed };
+
+// Opens `file` for `access`. Blank: there is no store yet to read (a missing or empty file opened
+// read-only), so the caller works on an empty one without creating the file. On failure `db` is null and
+// `error` holds the reason.
+Opened openDatabase(const QByteArray& file, StoreAccess access, sqlite3*& db, bool& readOnly,
+                    QString& error) {
+    struct stat st;
+    const bool exists = ::stat(file.constData(), &st) == 0;
+    if (access == StoreAccess::ReadOnly && !exists)
+        return Opened::Blank;
+    // A FIFO or a device would block or feed SQLite something that is no store.
+    if (exists && !S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? QStringLiteral("it is a folder")
+                                    : QStringLiteral("it is not a regular file");
+        return Opened::Failed;
+    }
+    const int flags = (access == StoreAccess::ReadOnly ? SQLITE_OPEN_READONLY
+                                                       : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                      SQLITE_OPEN_NOMUTEX;
+    Opened result = Opened::Ready;
+    if (sqlite3_open_v2(file.constData(), &db, flags, nullptr) != SQLITE_OK) {
         error = sqliteError(db);
-    else
-        error = configure(db);
-    if (!error.isEmpty()) {
+    } else {
+        sqlite3_busy_timeout(db, busyTimeoutMs);
+        readOnly = sqlite3_db_readonly(db, "main") == 1;
+        if (readOnly) {
+            const Inspection found = inspect(db);
+            error = found.error;
+            if (found.kind == Kind::Empty)
+                result = Opened::Blank;
+        } else {
+            error = claim(db);
+        }
+    }
+    if (!error.isEmpty() || result == Opened::Blank) {
         sqlite3_close_v2(db);
         db = nullptr;
     }
-    return error;
+    return error.isEmpty() ? result : Opened::Failed;
 }
 
 } // namespace
@@ -100,6 +218,7 @@ struct SettingsStore::Statements {
     QByteArray application;
     sqlite3_stmt* read = nullptr;
     sqlite3_stmt* save = nullptr;
+    sqlite3_stmt* add = nullptr;
     sqlite3_stmt* section = nullptr;
     sqlite3_stmt* first = nullptr;
     sqlite3_stmt* deleteKey = nullptr;
@@ -110,19 +229,21 @@ struct SettingsStore::Statements {
     ~Statements() { finalize(); }
 
     void finalize() {
-        for (sqlite3_stmt** st :
-             {&read, &save, &section, &first, &deleteKey, &deleteSection, &deleteApplication, &sections}) {
+        for (sqlite3_stmt** st : {&read, &save, &add, &section, &first, &deleteKey, &deleteSection,
+                                  &deleteApplication, &sections}) {
             sqlite3_finalize(*st);
             *st = nullptr;
         }
     }
 
-    // Opens `file` and prepares the statements; on failure nothing stays open and SQLite's reason is
-    // returned.
-    QString open(const QByteArray& file, sqlite3*& db) {
-        QString error = openDatabase(file, db);
+    // Opens `file` and prepares the statements; on failure nothing stays open and the reason is returned.
+    // A store that does not exist yet and may not be created is an empty one in memory.
+    QString open(const QByteArray& file, StoreAccess access, sqlite3*& db, bool& readOnly) {
+        QString error;
+        if (openDatabase(file, access, db, readOnly, error) == Opened::Blank)
+            return open(QByteArrayLiteral(":memory:"), StoreAccess::ReadWrite, db, readOnly);
         if (error.isEmpty()) {
-            error = prepare(db); // a database, but not one of ours: leave it alone
+            error = prepare(db);
             if (!error.isEmpty()) {
                 finalize();
                 sqlite3_close_v2(db);
@@ -144,6 +265,8 @@ struct SettingsStore::Statements {
             {&save, "INSERT INTO settings (application, section, key, value) VALUES (?1, ?2, ?3, ?4)"
                     " ON CONFLICT (application, section, key) DO UPDATE SET value = excluded.value"
                     " WHERE value IS NOT excluded.value"},
+            {&add, "INSERT INTO settings (application, section, key, value) VALUES (?1, ?2, ?3, ?4)"
+                   " ON CONFLICT (application, section, key) DO NOTHING"},
             {&section,
              "SELECT key, value FROM settings WHERE application = ?1 AND section = ?2 ORDER BY rowid"},
             {&first, "SELECT key, value FROM settings WHERE application = ?1 AND section = ?2 ORDER BY rowid"
@@ -163,15 +286,18 @@ struct SettingsStore::Statements {
     }
 };
 
-SettingsStore::SettingsStore(const QString& path, const QString& application)
+SettingsStore::SettingsStore(const QString& path, const QString& application, StoreAccess access)
     : path_(path), application_(application), st_(std::make_unique<Statements>()) {
     st_->application = application_.toUtf8();
-    const QString error = st_->open(QFile::encodeName(path_), db_);
-    if (error.isEmpty())
+    const QString error = st_->open(QFile::encodeName(path_), access, db_, readOnly_);
+    if (error.isEmpty()) {
+        readOnly_ = readOnly_ || access == StoreAccess::ReadOnly;
         return;
+    }
     openError_ = QStringLiteral("Cannot open the settings store %1: %2").arg(path_, error);
-    // Working on defaults beats refusing to start; the unusable file is never written.
-    st_->open(QByteArrayLiteral(":memory:"), db_);
+    // For a run the user chose to go on with: defaults, and the unusable file is never written.
+    readOnly_ = false;
+    st_->open(QByteArrayLiteral(":memory:"), StoreAccess::ReadWrite, db_, readOnly_);
 }
 
 SettingsStore::~SettingsStore() {
@@ -185,18 +311,27 @@ QString SettingsStore::defaultPath() {
     return folder + QStringLiteral("/settings.sqlite");
 }
 
-QString SettingsStore::Read_Setting(const QString& section, const QString& key,
-                                    const QString& defaultValue) const {
+Result<std::optional<QString>> SettingsStore::Lookup(const QString& section, const QString& key) const {
+    using R = Result<std::optional<QString>>;
     if (!db_)
-        return defaultValue;
+        return R::failure(QStringLiteral("Cannot read the settings store %1: it is not open").arg(path_));
     Run run(st_->read);
     run.bind(st_->application).bind(section).bind(key);
     const int rc = run.step();
     if (rc == SQLITE_ROW)
-        return run.text(0);
+        return R(run.text(0));
     if (rc != SQLITE_DONE)
-        qWarning("Cannot read the settings store %s: %s", qPrintable(path_), sqlite3_errmsg(db_));
-    return defaultValue;
+        return R::failure(
+            QStringLiteral("Cannot read the settings store %1: %2").arg(path_, sqliteError(db_)));
+    return R(std::nullopt);
+}
+
+QString SettingsStore::Read_Setting(const QString& section, const QString& key,
+                                    const QString& defaultValue) const {
+    const auto found = Lookup(section, key);
+    if (!found)
+        qWarning("%s", qPrintable(found.error()));
+    return found && found.value() ? *found.value() : defaultValue;
 }
 
 QString SettingsStore::Read_Setting(const QString& section, const QString& key) const {
@@ -204,10 +339,20 @@ QString SettingsStore::Read_Setting(const QString& section, const QString& key) 
 }
 
 Status SettingsStore::Save_Setting(const QString& section, const QString& key, const QString& value) {
-    if (!db_)
+    return write(st_->save, section, key, value);
+}
+
+Status SettingsStore::Add_Setting(const QString& section, const QString& key, const QString& value) {
+    return write(st_->add, section, key, value);
+}
+
+Status SettingsStore::write(sqlite3_stmt* statement, const QString& section, const QString& key,
+                            const QString& value) {
+    if (!db_ || readOnly_)
         return Status::failure(
-            QStringLiteral("Cannot save \"%1\" in the settings store %2: it is not open").arg(key, path_));
-    Run run(st_->save);
+            QStringLiteral("Cannot save \"%1\" in the settings store %2: %3")
+                .arg(key, path_, db_ ? QStringLiteral("it is read-only") : QStringLiteral("it is not open")));
+    Run run(statement);
     run.bind(st_->application).bind(section).bind(key).bind(value);
     if (run.step() != SQLITE_DONE)
         return Status::failure(QStringLiteral("Cannot save \"%1\" in the settings store %2: %3")
@@ -270,7 +415,7 @@ bool runDelete(sqlite3* db, Run& run, const QString& path) {
 } // namespace
 
 bool SettingsStore::Delete_Key(const QString& section, const QString& key) {
-    if (!db_)
+    if (!db_ || readOnly_)
         return false;
     Run run(st_->deleteKey);
     run.bind(st_->application).bind(section).bind(key);
@@ -278,7 +423,7 @@ bool SettingsStore::Delete_Key(const QString& section, const QString& key) {
 }
 
 bool SettingsStore::Delete_Section(const QString& section) {
-    if (!db_)
+    if (!db_ || readOnly_)
         return false;
     Run run(st_->deleteSection);
     run.bind(st_->application).bind(section);
@@ -286,7 +431,7 @@ bool SettingsStore::Delete_Section(const QString& section) {
 }
 
 bool SettingsStore::Delete_Application() {
-    if (!db_)
+    if (!db_ || readOnly_)
         return false;
     Run run(st_->deleteApplication);
     run.bind(st_->application);

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <memory>
+#include <sqlite3.h>
 
 // The built program driven as scripts and desktop shortcuts drive it: the store commands, the command line
 // of the saved setup, a quick launch, and the answers for scripts (exit codes, standard error).
@@ -23,7 +25,9 @@ private Q_SLOTS:
     void settingsCommands();
     void missingKeysAndSectionsExitOne_data();
     void missingKeysAndSectionsExitOne();
-    void unusableStoreIsReportedAndKeptIntact();
+    void unreadableStoreEndsTheRun_data();
+    void unreadableStoreEndsTheRun();
+    void lockedStoreIsStillListed();
     void wrongArgumentsExitTwo_data();
     void wrongArgumentsExitTwo();
     void versionAndHelp();
@@ -111,6 +115,31 @@ struct Rig {
         QFile::setPermissions(runner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         env.insert(QStringLiteral("SKARNHOLD_RUNNER"), runner);
         setStartup({{"Lag", "2"}, {"DMBotEntities", "6"}});
+    }
+};
+
+// A database of another program, made with `sql`.
+void makeDatabase(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QCOMPARE(rc, SQLITE_OK);
+}
+
+// Another copy in the middle of a write: holds the store's write lock until destroyed.
+struct HeldWrite {
+    sqlite3* db = nullptr;
+    explicit HeldWrite(const QString& path) {
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        if (sqlite3_exec(db,
+                         "BEGIN IMMEDIATE; INSERT INTO settings VALUES ('Skarnhold', 'Keys', 'held', '1')",
+                         nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("cannot hold the store: %s", sqlite3_errmsg(db));
+    }
+    ~HeldWrite() {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
     }
 };
 
@@ -273,22 +302,69 @@ void CliTest::missingKeysAndSectionsExitOne() {
     QCOMPARE(r.err, message);
 }
 
-void CliTest::unusableStoreIsReportedAndKeptIntact() {
+void CliTest::unreadableStoreEndsTheRun_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("garbage") << "garbage"
+                             << "file is not a database";
+    QTest::newRow("another program's database")
+        << "foreign"
+        << "it is not a Skarnhold settings store (it holds other tables)";
+    QTest::newRow("locked by another copy") << "locked"
+                                            << "database is locked";
+}
+
+void CliTest::unreadableStoreEndsTheRun() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
     Rig rig;
     makeGameFolder(rig.drive);
     rig.workingDir = rig.drive.host(QStringLiteral("C:\\Quake2"));
-    writeHostFile(rig.store, "not a database, but the user's file\n");
+    if (kind == QLatin1String("garbage"))
+        writeHostFile(rig.store, "not a database, but the user's file\n");
+    else if (kind == QLatin1String("foreign"))
+        makeDatabase(rig.store, "CREATE TABLE scores (player TEXT, frags INTEGER)");
+    else
+        rig.set(QStringLiteral("Startup"), QStringLiteral("Lag"), QStringLiteral("3"));
+    // Read before the lock is taken: closing any descriptor of the file would drop this process's locks.
+    const QByteArray before = readHostFile(rig.store);
+    const auto held = kind == QLatin1String("locked") ? std::make_unique<HeldWrite>(rig.store) : nullptr;
 
-    const Run get = rig.run({"settings", "set", "Startup", "Lag", "3"});
-    QCOMPARE(get.code, 1);
-    QVERIFY2(get.err.startsWith(QStringLiteral("skarnhold: Cannot open the settings store ") + rig.store),
-             qPrintable(get.err));
+    for (const QStringList& arguments : {QStringList{"--print-command-line"}, QStringList{"--launch"},
+                                         QStringList{"settings", "set", "Startup", "Lag", "2"}}) {
+        const Run r = rig.run(arguments);
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.out, QString());
+        // The reason alone: no welcome, no run on default settings.
+        QCOMPARE(r.err,
+                 QStringLiteral("skarnhold: Cannot open the settings store %1: %2\n").arg(rig.store, reason));
+    }
+    QCOMPARE(readHostFile(rig.store), before);
+    QVERIFY(!QFile::exists(rig.drive.host(QStringLiteral("C:\\Quake2\\eraser\\launcher.cfg"))));
+}
 
-    const Run start = rig.run({QStringLiteral("--print-command-line")});
-    QCOMPARE(start.code, 0);
-    QVERIFY2(start.err.contains(QStringLiteral("(running on default settings)")), qPrintable(start.err));
-    QVERIFY(start.out.startsWith(QStringLiteral("C:\\Quake2\\quake2.exe ")));
-    QCOMPARE(readHostFile(rig.store), QByteArray("not a database, but the user's file\n"));
+void CliTest::lockedStoreIsStillListed() {
+    Rig rig;
+    rig.set(QStringLiteral("Startup"), QStringLiteral("Lag"), QStringLiteral("3"));
+    const QByteArray before = readHostFile(rig.store);
+    // A writer in the middle of its transaction (another copy's shut-down): reading needs no write lock.
+    HeldWrite held(rig.store);
+
+    const Run list = rig.run({"settings", "list", "Startup"});
+    QCOMPARE(list.err, QString());
+    QCOMPARE(list.code, 0);
+    QCOMPARE(list.out, QStringLiteral("Version\t1.06\nLag\t3\n"));
+    const Run get = rig.run({"settings", "get", "Startup", "Lag"});
+    QCOMPARE(get.code, 0);
+    QCOMPARE(get.out, QStringLiteral("3\n"));
+    QCOMPARE(readHostFile(rig.store), before);
+
+    // No store yet: nothing to list, and none is made.
+    Rig fresh;
+    const Run empty = fresh.run({"settings", "list"});
+    QCOMPARE(empty.code, 0);
+    QCOMPARE(empty.out, QString());
+    QVERIFY(!QFile::exists(fresh.store));
 }
 
 void CliTest::wrongArgumentsExitTwo_data() {

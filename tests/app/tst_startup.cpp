@@ -1,5 +1,6 @@
 #include "FormFixture.h"
 #include "Main_Form.h"
+#include "SettingsStore.h"
 #include "Startup.h"
 
 #include <QFile>
@@ -19,6 +20,8 @@ private Q_SLOTS:
     void upgradeStep();
     void removedGameFolderFallsBackToStartupDir();
     void removedBatchFolderFallsBackToStartupDir();
+    void shutDownWritesOnlyWhatChanged();
+    void storeThatCannotBeSavedIsSaidBeforeStart();
     void unavailableSavedDriveContinuesOnStartupDrive();
     void savedFoldersAndBatchFileComeBack();
     void captureTheFlagRestoredOnlyWithItsPack_data();
@@ -165,9 +168,38 @@ void StartupTest::removedGameFolderFallsBackToStartupDir() {
     QCOMPARE(form.ExeFound_Label.caption(), QStringLiteral("Incorrect directory!!!"));
     QCOMPARE(form.CommLine_Text.text(), QString());
 
+    // The fallback is no choice of the player's: the saved folder (a drive not mounted yet) is kept.
     Form_Unload(form);
-    QCOMPARE(setting(fx, "Path"), QStringLiteral("C:\\Work"));
-    QCOMPARE(setting(fx, "Drive"), QStringLiteral("C"));
+    QCOMPARE(setting(fx, "Path"), QStringLiteral("C:\\Gone"));
+    QCOMPARE(setting(fx, "Drive"), QStringLiteral("c:"));
+
+    // A folder the player chooses is saved.
+    makeGameFolder(fx.drive);
+    form.Dir1.setPath(QStringLiteral("C:\\Quake2"));
+    Form_Unload(form);
+    QCOMPARE(setting(fx, "Path"), QStringLiteral("C:\\Quake2"));
+}
+
+void StartupTest::shutDownWritesOnlyWhatChanged() {
+    FormFixture fx(QStringLiteral("C:\\Quake2"));
+    makeGameFolder(fx.drive);
+    save(fx, {{"Version", "1.06"}, {"Skill", "2"}, {"Lag", "3"}, {"FreeClients", "4"}});
+    Main_Form& form = fx.f();
+    Form_Load(form);
+
+    // Another copy (the command line, or a second window) changes the store while this one runs.
+    SettingsStore other(fx.store.path());
+    for (const auto& [key, value] : QList<QPair<QString, QString>>{
+             {"Skill", "0"}, {"Lag", "7"}, {"Spawn", "Specific"}, {"FreeClients", "9"}})
+        QVERIFY(other.Save_Setting(Startup, key, value).ok());
+    form.BotSkill_Combo.setText(QStringLiteral("3"));
+    Form_Unload(form);
+
+    QCOMPARE(setting(fx, "Skill"), QStringLiteral("3"));        // changed here: this run's choice
+    QCOMPARE(setting(fx, "Lag"), QStringLiteral("7"));          // left alone here: the other copy's
+    QCOMPARE(setting(fx, "FreeClients"), QStringLiteral("9"));  // likewise
+    QCOMPARE(setting(fx, "Spawn"), QStringLiteral("Specific")); // not stored at start, stored since
+    QCOMPARE(setting(fx, "MapOption"), QStringLiteral("0"));    // not stored at all: this run's
 }
 
 void StartupTest::removedBatchFolderFallsBackToStartupDir() {
@@ -367,6 +399,44 @@ void StartupTest::unchangedStartLeavesLauncherCfgAlone() {
     QCOMPARE(fx.drive.read(QStringLiteral("C:\\Quake2\\skarnhld.bat")), scriptBytes);
     QVERIFY(!replaced(cfg));
     QVERIFY(!replaced(script));
+}
+
+void StartupTest::storeThatCannotBeSavedIsSaidBeforeStart() {
+    TempDrive drive;
+    const QString garbage = drive.dir.filePath(QStringLiteral("garbage.sqlite"));
+    writeHostFile(garbage, "not a store\n");
+    SettingsStore unreadable(garbage);
+    RecordingDialogs dialogs;
+    dialogs.answers = {false, true};
+    QVERIFY(!Accept_Store(unreadable, dialogs)); // No: the run ends
+    QVERIFY(Accept_Store(unreadable, dialogs));  // Yes: on defaults
+    QCOMPARE(dialogs.questions().size(), 2);
+    QCOMPARE(dialogs.questions().first().title, QStringLiteral("Settings Store Error"));
+    QCOMPARE(dialogs.questions().first().text,
+             QStringLiteral("Cannot open the settings store %1: file is not a database\n\n"
+                            "Continue on default settings, without saving them?")
+                 .arg(garbage));
+    QCOMPARE(readHostFile(garbage), QByteArray("not a store\n"));
+
+    // A store that is read but cannot be written: said once, and the window works on what it holds.
+    FormFixture fx(QStringLiteral("C:\\Quake2"));
+    makeGameFolder(fx.drive);
+    save(fx, {{"Version", "1.06"}, {"Lag", "4"}});
+    SettingsStore readOnly(fx.store.path(), QStringLiteral("Skarnhold"), StoreAccess::ReadOnly);
+    RecordingDialogs notices;
+    QVERIFY(Accept_Store(readOnly, notices));
+    QCOMPARE(
+        messageLines(notices),
+        QStringList{QStringLiteral("Settings Not Saved: The settings store %1 is read-only: settings will "
+                                   "not be saved.")
+                        .arg(fx.store.path())});
+    auto form = Create_Main_Form(Services{readOnly, fx.fs, notices, fx.starter});
+    Form_Load(*form);
+    QCOMPARE(form->Lag_Text.text(), QStringLiteral("4"));
+    form->Lag_Text.setText(QStringLiteral("9"));
+    Form_Unload(*form);
+    QCOMPARE(notices.messages().size(), 1); // no failed save reported at close
+    QCOMPARE(setting(fx, "Lag"), QStringLiteral("4"));
 }
 
 QTEST_GUILESS_MAIN(StartupTest)

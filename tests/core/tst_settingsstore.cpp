@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 // Shows the store's own error text when a save fails.
 #define QVERIFY_OK(statusExpression)                                                                         \
@@ -40,6 +41,43 @@ void startChild(QProcess& child, const QString& file, const QString& prefix, int
     QVERIFY(child.waitForReadyRead(5000));
     QCOMPARE(child.readLine(), QByteArray("ready\n"));
 }
+
+// A database made by another program (or by an earlier version of this one), written with `sql`.
+void makeDatabase(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    const QString text = QString::fromUtf8(error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(text));
+}
+
+// The application id in a database file's header (big-endian, at byte 68).
+quint32 applicationId(const QString& path) {
+    const QByteArray header = fileBytes(path).left(72);
+    if (header.size() < 72)
+        return 0;
+    return quint32(uchar(header[68])) << 24 | quint32(uchar(header[69])) << 16 |
+           quint32(uchar(header[70])) << 8 | quint32(uchar(header[71]));
+}
+
+// Another copy in the middle of a write: holds the store's write lock until destroyed.
+struct HeldWrite {
+    sqlite3* db = nullptr;
+    explicit HeldWrite(const QString& path) {
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        if (sqlite3_exec(db,
+                         "BEGIN IMMEDIATE; INSERT INTO settings VALUES ('Skarnhold', 'Keys', 'held', '1')",
+                         nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("cannot hold the store: %s", sqlite3_errmsg(db));
+    }
+    ~HeldWrite() {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+};
 
 } // namespace
 
@@ -198,8 +236,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
         QTest::newRow("text file") << QStringLiteral("text") << QStringLiteral("file is not a database");
-        QTest::newRow("directory") << QStringLiteral("directory")
-                                   << QStringLiteral("unable to open database file");
+        QTest::newRow("directory") << QStringLiteral("directory") << QStringLiteral("it is a folder");
         QTest::newRow("missing folder")
             << QStringLiteral("missing") << QStringLiteral("unable to open database file");
     }
@@ -239,6 +276,81 @@ private Q_SLOTS:
             kind == QLatin1String("missing") ? QStringList() : QStringList{QStringLiteral("settings.sqlite")};
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  expectedEntries);
+    }
+
+    void otherProgramsDatabasesAreNeverWritten_data() {
+        QTest::addColumn<QByteArray>("sql");
+        QTest::addColumn<QString>("reason");
+        const QString notOurs = QStringLiteral("it is not a Skarnhold settings store");
+        QTest::newRow("no settings table") << QByteArray("CREATE TABLE scores (player TEXT, frags INTEGER)")
+                                           << notOurs + QStringLiteral(" (it holds other tables)");
+        QTest::newRow("a settings table of its own")
+            << QByteArray("CREATE TABLE settings (name TEXT, value TEXT)")
+            << notOurs + QStringLiteral(" (it holds other tables)");
+        QTest::newRow("our table beside others")
+            << QByteArray("CREATE TABLE settings (application TEXT NOT NULL, section TEXT NOT NULL,"
+                          " key TEXT NOT NULL, value TEXT NOT NULL, UNIQUE (application, section, key));"
+                          "CREATE TABLE scores (player TEXT)")
+            << notOurs + QStringLiteral(" (it holds other tables)");
+        QTest::newRow("another application id") << QByteArray("PRAGMA application_id = 1234")
+                                                << notOurs + QStringLiteral(" (another program's database)");
+    }
+
+    void otherProgramsDatabasesAreNeverWritten() {
+        QFETCH(QByteArray, sql);
+        QFETCH(QString, reason);
+        makeDatabase(file(), sql.constData());
+        const QByteArray before = fileBytes(file());
+        for (const StoreAccess access : {StoreAccess::ReadWrite, StoreAccess::ReadOnly}) {
+            SettingsStore store(file(), QStringLiteral("Skarnhold"), access);
+            QCOMPARE(store.openError(),
+                     QStringLiteral("Cannot open the settings store %1: %2").arg(file(), reason));
+            QVERIFY(store.Read_Section(Startup).isEmpty());
+        }
+        QCOMPARE(fileBytes(file()), before);
+        QVERIFY(!QFile::exists(file() + QStringLiteral("-wal")));
+    }
+
+    void storesAreMarkedAsOurs() {
+        SettingsStore(file()).Save_Setting(Startup, QStringLiteral("Lag"), QStringLiteral("2"));
+        QCOMPARE(applicationId(file()), quint32(SettingsStore::ApplicationId));
+
+        // A store of an earlier version, unmarked, keeps its settings and is marked when opened.
+        const QString legacy = dir.filePath(QStringLiteral("legacy.sqlite"));
+        makeDatabase(legacy, "CREATE TABLE settings (application TEXT NOT NULL, section TEXT NOT NULL,"
+                             " key TEXT NOT NULL, value TEXT NOT NULL, UNIQUE (application, section, key));"
+                             "CREATE INDEX settings_section ON settings (application, section);"
+                             "INSERT INTO settings VALUES ('Skarnhold', 'Startup', 'Skill', '3')");
+        {
+            SettingsStore store(legacy);
+            QCOMPARE(store.openError(), QString());
+            QCOMPARE(store.Read_Setting(Startup, QStringLiteral("Skill")), QStringLiteral("3"));
+        }
+        QCOMPARE(applicationId(legacy), quint32(SettingsStore::ApplicationId));
+        QFile::remove(legacy);
+    }
+
+    void readOnlyAccessNeverWrites() {
+        // No store yet: an empty one, and no file is made.
+        {
+            SettingsStore store(file(), QStringLiteral("Skarnhold"), StoreAccess::ReadOnly);
+            QCOMPARE(store.openError(), QString());
+            QVERIFY(store.readOnly());
+            QVERIFY(store.sections().isEmpty());
+        }
+        QVERIFY(!QFile::exists(file()));
+
+        QVERIFY_OK(SettingsStore(file()).Save_Setting(Startup, QStringLiteral("Lag"), QStringLiteral("2")));
+        const QByteArray before = fileBytes(file());
+        // Another copy holds the write lock: a reader does not wait for it.
+        HeldWrite held(file());
+        SettingsStore store(file(), QStringLiteral("Skarnhold"), StoreAccess::ReadOnly);
+        QCOMPARE(store.openError(), QString());
+        QCOMPARE(store.Read_Section(Startup), pairs({{"Lag", "2"}}));
+        QCOMPARE(store.Save_Setting(Startup, QStringLiteral("Lag"), QStringLiteral("3")).error(),
+                 QStringLiteral("Cannot save \"Lag\" in the settings store %1: it is read-only").arg(file()));
+        QVERIFY(!store.Delete_Key(Startup, QStringLiteral("Lag")));
+        QCOMPARE(fileBytes(file()), before);
     }
 
     void defaultPathIsInTheConfigFolder() {

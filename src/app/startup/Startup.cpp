@@ -107,8 +107,26 @@ void loadRoster(Main_Form& form) {
 
 } // namespace
 
+bool Accept_Store(const SettingsStore& store, Dialogs& dialogs) {
+    if (!store.openError().isEmpty())
+        return dialogs.question(store.openError() +
+                                    QStringLiteral("\n\nContinue on default settings, without saving them?"),
+                                QStringLiteral("Settings Store Error"), MessageIcon::Critical);
+    if (store.readOnly())
+        dialogs.message(QStringLiteral("The settings store %1 is read-only: settings will not be saved.")
+                            .arg(store.path()),
+                        QStringLiteral("Settings Not Saved"), MessageIcon::Warning);
+    return true;
+}
+
 void Upgrade_Wizard(Main_Form& form) {
-    const QString version = form.store.Read_Setting(Startup, QStringLiteral("Version"), NoVersion);
+    const auto stored = form.store.Lookup(Startup, QStringLiteral("Version"));
+    // A store that could not be read may hold every setting: it is neither a first start nor an upgrade.
+    if (!stored) {
+        form.dialogs.message(stored.error(), QStringLiteral("Settings Not Read"), MessageIcon::Warning);
+        return;
+    }
+    const QString version = stored.value().value_or(NoVersion);
     if (version == NoVersion) {
         // Deleting nothing fails: there were no settings, so this is a first installation.
         if (!form.store.Delete_Application())
@@ -124,7 +142,9 @@ void Upgrade_Wizard(Main_Form& form) {
                                  QStringLiteral(" to version ") + ThisVersion + QLatin1Char('.'),
                              QStringLiteral("Successfully Updated"), MessageIcon::Information);
     }
-    form.store.Save_Setting(Startup, QStringLiteral("Version"), ThisVersion);
+    // Written only when it changes, so a store that is read-only is not written at every start.
+    if (version != ThisVersion || !stored.value())
+        form.store.Save_Setting(Startup, QStringLiteral("Version"), ThisVersion);
 }
 
 void Restore_Saved_Options(Main_Form& form, const Startup_Options& saved) {
@@ -190,6 +210,7 @@ void Form_Load(Main_Form& form) {
     Restore_BatchFileIndex(form, saved.BatchFileIndex);
     form.Compositions_Held = false;
     Command_Line_Builder(form, form.UseBot_List.listIndex());
+    Remember_Restored_Options(form, saved.Stored_Keys);
 }
 
 void Restore_Saved_Setup(Main_Form& form) {
@@ -229,6 +250,9 @@ void Restore_Saved_Setup(Main_Form& form) {
 }
 
 void Form_Unload(Main_Form& form) {
+    // The user was told at start that nothing would be saved.
+    if (form.store.readOnly())
+        return;
     // Closing goes on whatever happens, but options the store refused are not lost without a word.
     const Status saved = Save_Startup_Options(form);
     if (!saved.ok())

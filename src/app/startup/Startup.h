@@ -2,6 +2,12 @@
 
 struct Main_Form;
 struct Startup_Options;
+class Dialogs;
+class SettingsStore;
+
+// Before the window's start-up: a store that could not be read is said with its reason and the player
+// chooses whether to go on without saving (false: the run ends); a read-only store is said to keep nothing.
+bool Accept_Store(const SettingsStore& store, Dialogs& dialogs);
 
 // The upgrade step: tells a first installation, settings of a version that stored no "Version" and an older
 // version's settings apart, says so, and records this version.
