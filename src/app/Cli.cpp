@@ -3,8 +3,10 @@
 #include "Create_Main_Form.h"
 #include "Dialogs.h"
 #include "Main_Form.h"
+#include "Persisted_Options.h"
 #include "Presets.h"
 #include "ProcessStarter.h"
+#include "Signals.h"
 #include "Startup.h"
 
 #include <QCoreApplication>
@@ -124,15 +126,15 @@ void fail(QTextStream& err, const QString& text) {
 
 // A write of launcher.cfg or skarnhld.bat that failed leaves the game reading stale files.
 bool reportFailedWrite(const Main_Form& form, QTextStream& err) {
-    if (form.WriteStatus_Label.caption().isEmpty())
-        return false;
-    fail(err, form.WriteStatus_Label.caption());
-    return true;
+    const QStringList failed = form.failedWrites();
+    for (const QString& message : failed)
+        fail(err, message);
+    return !failed.isEmpty();
 }
 
 int printCommandLine(Main_Form& form, QTextStream& out, QTextStream& err) {
     const QString line = form.CommLine_Text.text();
-    if (line.isEmpty()) {
+    if (line.isEmpty() || !form.Composition_Refused.isEmpty()) {
         fail(err, QStringLiteral("no command line could be composed: ") + whyNoCommandLine(form));
         return ExitNothingToRun;
     }
@@ -142,7 +144,7 @@ int printCommandLine(Main_Form& form, QTextStream& out, QTextStream& err) {
 
 int launch(Main_Form& form, WatchedStarter& starter, const HeadlessDialogs& dialogs,
            const CliOptions& options, QTextStream& err) {
-    if (form.CommLine_Text.text().isEmpty()) {
+    if (form.CommLine_Text.text().isEmpty() || !form.Composition_Refused.isEmpty()) {
         fail(err, QStringLiteral("nothing to launch: ") + whyNoCommandLine(form));
         return ExitNothingToRun;
     }
@@ -372,6 +374,18 @@ int runSettingsCommand(SettingsStore& store, const QStringList& command, QTextSt
         return noKey();
     }
     if (verb == QLatin1String("set")) {
+        // A value the game's files could not take would only be refused at the next composition.
+        QString problem = Option_Value_Problem(key, command.value(3));
+        if (section != QLatin1String("Startup"))
+            problem = Holds_Line_Break(command.value(3))
+                          ? QStringLiteral("the value of \"%1\" in \"%2\" holds a line break (CR or LF) or a "
+                                           "NUL character")
+                                .arg(key, section)
+                          : QString();
+        if (!problem.isEmpty()) {
+            fail(err, QStringLiteral("not set: ") + problem);
+            return ExitFailure;
+        }
         if (!(section == QLatin1String("Startup") && key == QLatin1String("Version"))) {
             const Status stamped = stampNewStore(store);
             if (!stamped.ok()) {
@@ -479,6 +493,8 @@ int runPresetCommand(SettingsStore& store, const QStringList& command, const QSt
 }
 
 QString whyNoCommandLine(const Main_Form& form) {
+    if (!form.Composition_Refused.isEmpty())
+        return form.Composition_Refused;
     const QString dir = form.Dir1.path();
     if (form.ExeFound_Label.caption() != QLatin1String("Correct directory"))
         return QStringLiteral("the game folder %1 holds no quake2.exe").arg(dir);
@@ -542,7 +558,9 @@ int runHeadless(const CliOptions& options, ProcessStarter& starter, QTextStream&
     auto form = Create_Main_Form(Services{host.value()->store, host.value()->fs, dialogs, watched});
     Form_Load(*form);
     err.flush();
-    const int code = options.mode == RunMode::PrintCommandLine
+    // Asked to stop during start-up: nothing is printed or started, and shut-down still runs.
+    const int code = Noted_Signal() != 0 ? ExitSignalled + Noted_Signal()
+                     : options.mode == RunMode::PrintCommandLine
                          ? printCommandLine(*form, out, err)
                          : launch(*form, watched, dialogs, options, err);
     Form_Unload(*form);

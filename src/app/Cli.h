@@ -22,7 +22,8 @@ enum ExitCode : int {
     ExitFailure = 1,      // a missing key or section, a refused value, a store that cannot be read, a file
                           // or launch error
     ExitUsage = 2,        // arguments the program does not understand
-    ExitNothingToRun = 2, // no command line could be composed
+    ExitNothingToRun = 2, // no command line could be composed, or a value refused from it
+    ExitSignalled = 128,  // plus the number of the signal that ended the run
 };
 
 struct CliOptions {

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "MainWindow.h"
 #include "QtDialogs.h"
+#include "Signals.h"
 #include "Startup.h"
 #include "WineProcessStarter.h"
 
@@ -10,6 +11,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <QTimer>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -33,18 +36,28 @@ int runWindow(int& argc, char** argv, const CliOptions& options, QTextStream& er
     }
     WineProcessStarter starter;
     auto form = Create_Main_Form(Services{host.value()->store, host.value()->fs, dialogs, starter});
+    // A signal that comes during start-up closes the window as soon as it is shown.
+    std::unique_ptr<MainWindow> window;
+    bool closeAsked = false;
+    const SignalForwarder forwarder([&window, &closeAsked](int) {
+        closeAsked = true;
+        if (window && window->isVisible())
+            window->close();
+    });
     // Start-up runs before the window exists, so its messages come first and the window opens on the
     // restored options.
     Form_Load(*form);
-    MainWindow window(*form);
-    dialogs.setParentWindow(&window);
+    window = std::make_unique<MainWindow>(*form);
+    dialogs.setParentWindow(window.get());
     bool unloaded = false;
     auto unload = [&] {
         if (!std::exchange(unloaded, true))
             Form_Unload(*form);
     };
-    window.onClose = unload;
-    window.show();
+    window->onClose = unload;
+    window->show();
+    if (closeAsked) // from within the event loop, as a click on the close button comes
+        QTimer::singleShot(0, window.get(), [&window] { window->close(); });
     const int code = QApplication::exec();
     unload(); // when the program ends without the window being closed
     return code;
@@ -70,6 +83,9 @@ int main(int argc, char** argv) {
         return runWindow(argc, argv, options.value(), err);
     // The headless modes need no display.
     QCoreApplication app(argc, argv);
+    Note_Termination_Signals();
     WineProcessStarter starter;
-    return runHeadless(options.value(), starter, out, err);
+    const int code = runHeadless(options.value(), starter, out, err);
+    // A signal noted during the last step still ends the run as the signal's.
+    return Noted_Signal() != 0 ? ExitSignalled + Noted_Signal() : code;
 }

@@ -36,13 +36,19 @@ void Main_Form::setFocus(Control& control) {
 }
 
 void Main_Form::reportWrite(const QString& file, const Status& status) {
-    if (!status.ok()) {
-        failedWriteFile_ = file;
-        WriteStatus_Label.setCaption(status.error());
-    } else if (failedWriteFile_ == file) {
-        failedWriteFile_.clear();
-        WriteStatus_Label.setCaption(QString());
-    }
+    const bool known = failedWrites_.contains(file);
+    if (!status.ok())
+        failedWrites_.insert(file, status.error());
+    else if (known)
+        failedWrites_.remove(file);
+    else
+        return;
+    // Every file that is stale is named, each on its line, in the order of their paths.
+    WriteStatus_Label.setCaption(failedWrites().join(QLatin1Char('\n')));
+}
+
+QStringList Main_Form::failedWrites() const {
+    return failedWrites_.values();
 }
 
 std::vector<Control*> Main_Form::controls() {

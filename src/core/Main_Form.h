@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -235,6 +236,9 @@ struct Main_Form {
     QStringList UnreadBotLines;
     // Whether the last composition wrote skarnhld.bat, so a batch launch never runs a stale script.
     bool BatchScriptCurrent = false;
+    // Why the last composition was refused (a value that cannot go into the command line or the files the
+    // game and cmd run); empty when it composed. The command line box then shows the reason instead.
+    QString Composition_Refused;
     // Why the last composition left no current skarnhld.bat, for the Launch button to say.
     QString BatchScriptError;
     // While start-up restores the controls one by one, the handlers it sets off would compose the command
@@ -275,9 +279,11 @@ struct Main_Form {
     std::vector<Control*> controls();
 
     // Records the outcome of writing a file for the status line: a failure is shown until that file is
-    // written successfully again.
+    // written successfully again; several failed files are each named.
     void reportWrite(const QString& file, const Status& status);
+    // The messages of the files whose last write failed.
+    QStringList failedWrites() const;
 
 private:
-    QString failedWriteFile_;
+    QMap<QString, QString> failedWrites_; // file -> the message of its failed write
 };

@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -95,6 +96,27 @@ Startup_Options Startup_Options_From(const SettingPairs& pairs) {
 Startup_Options Read_Startup_Options(const SettingsStore& store) {
     // One listing of the section rather than a read of the store per key.
     return Startup_Options_From(store.Read_Section(startup));
+}
+
+bool Holds_Line_Break(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\0'; });
+}
+
+QString Option_Value_Problem(const QString& key, const QString& value) {
+    if (Holds_Line_Break(value))
+        return QStringLiteral("the value of \"%1\" holds a line break (CR or LF) or a NUL character")
+            .arg(key);
+    static const QStringList numbers{QStringLiteral("Skill"),         QStringLiteral("DMBotEntities"),
+                                     QStringLiteral("TPBotEntities"), QStringLiteral("CTFBotEntities"),
+                                     QStringLiteral("FreeClients"),   QStringLiteral("TimeLimit"),
+                                     QStringLiteral("FragLimit"),     QStringLiteral("Lag")};
+    if (!numbers.contains(key) || (key == QLatin1String("Skill") && value == QLatin1String("Auto")))
+        return {};
+    if (std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return {};
+    return QStringLiteral("the value of \"%1\" must be a whole number in digits%2, not \"%3\"")
+        .arg(key, key == QLatin1String("Skill") ? QStringLiteral(" or \"Auto\"") : QString(), value);
 }
 
 bool Presets_Needed(const QString& presetAdded) {

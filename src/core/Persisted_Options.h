@@ -39,6 +39,15 @@ struct Startup_Key {
 };
 const std::vector<Startup_Key>& Startup_Keys();
 
+// Why `value` cannot be the option `key` of "Startup" in the game's command line, launcher.cfg or the batch
+// script; empty when it can. No value may hold CR, LF or NUL (each would end the line it is written on and
+// start another command); the numbers (skill, bot counts, limits, latency, free clients) go in as digits
+// only, since the game's console would run whatever follows a ";" ("Auto" is a skill too). An empty
+// number is left to the composition's defaults.
+QString Option_Value_Problem(const QString& key, const QString& value);
+// Whether `text` holds CR, LF or NUL.
+bool Holds_Line_Break(const QString& text);
+
 // "PresetAdded" read as a number: 0 means the preset maps must be added.
 bool Presets_Needed(const QString& presetAdded);
 

@@ -4,6 +4,7 @@
 #include "FileSystem.h"
 #include "Launching.h"
 #include "Main_Form.h"
+#include "Persisted_Options.h"
 #include "SettingsStore.h"
 
 #include <QLocale>
@@ -103,14 +104,45 @@ Status writeLauncherCfg(Main_Form& form, const QStringList& lines) {
     return status;
 }
 
+QString lineBreakIn(const QString& what) {
+    return what + QStringLiteral(" holds a line break (CR or LF) or a NUL character");
+}
+
+// Why the composed line and launcher.cfg may not be written; empty when they may. Every value comes from the
+// store or the user's typing, and goes into files that the game's console and cmd run line by line.
+QString refusal(const Main_Form& form, const QList<QPair<QString, QString>>& numbers, const QString& line,
+                const QStringList& cfg) {
+    for (const auto& [key, value] : numbers)
+        if (const QString problem = Option_Value_Problem(key, value); !problem.isEmpty())
+            return problem;
+    const QString entry = form.Map_List.item(form.Map_List.listIndex());
+    if (Holds_Line_Break(entry) || Holds_Line_Break(line.section(QStringLiteral(" +map "), 1)))
+        return lineBreakIn(QStringLiteral("the map code of \"%1\"").arg(entry));
+    if (Holds_Line_Break(form.Dir1.path()) || Holds_Line_Break(form.Drive1.drive()))
+        return lineBreakIn(QStringLiteral("the game folder"));
+    if (Holds_Line_Break(line) || std::any_of(cfg.cbegin(), cfg.cend(), Holds_Line_Break))
+        return lineBreakIn(QStringLiteral("a bot or team name"));
+    return {};
+}
+
+// Composes nothing: the box says why, no file is written, and Launch refuses with the same reason.
+Status refuse(Main_Form& form, const QString& reason) {
+    form.Composition_Refused = reason;
+    form.BatchScriptCurrent = false;
+    form.BatchScriptError = reason;
+    showCommandLine(form, QStringLiteral("Not composed: ") + reason);
+    return Status::failure(reason);
+}
+
 } // namespace
 
 Status Command_Line_Builder(Main_Form& form, int useBotIndex) {
     if (form.Compositions_Held)
         return Status::success();
-    if (useBotIndex == -1)
+    if (useBotIndex == -1) {
+        form.Composition_Refused.clear();
         showCommandLine(form, QString());
-    else if (useBotIndex == 0)
+    } else if (useBotIndex == 0)
         return Eraser_Command_Line(form);
     return Status::success();
 }
@@ -127,6 +159,7 @@ QString Map_Name_Translator(Main_Form& form, const QString& fullName) {
 }
 
 Status Eraser_Command_Line(Main_Form& form) {
+    form.Composition_Refused.clear();
     const QString gameDir = form.Dir1.path();
     QStringList cfg{QStringLiteral("cmd lag ") + form.Lag_Text.text()};
 
@@ -176,6 +209,18 @@ Status Eraser_Command_Line(Main_Form& form) {
         playersPerTeam + QStringLiteral(" +set bot_free_clients ") + form.FreeClients_Combo.text() +
         QStringLiteral(" +set bot_chat ") + digit(form.BotChat_Check) +
         QStringLiteral(" +set bot_calc_nodes ") + digit(form.DynaLearn_Check);
+
+    QList<QPair<QString, QString>> numbers{{QStringLiteral("Skill"), form.BotSkill_Combo.text()},
+                                           {QStringLiteral("FragLimit"), form.FragLimit_Text.text()},
+                                           {QStringLiteral("Lag"), form.Lag_Text.text()},
+                                           {QStringLiteral("FreeClients"), form.FreeClients_Combo.text()}};
+    if (!botNumber.isEmpty() && !form.CTF_Option.value())
+        numbers.append({QStringLiteral("DMBotEntities"), form.DMBotNum_Combo.text()});
+    if (!playersPerTeam.isEmpty())
+        numbers.append({QStringLiteral("TPBotEntities"), form.TPBotNum_Combo.text()});
+    const QString refused = refusal(form, numbers, line, cfg);
+    if (!refused.isEmpty())
+        return refuse(form, refused);
 
     Status status = writeLauncherCfg(form, cfg);
     showCommandLine(form, line);

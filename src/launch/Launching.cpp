@@ -153,19 +153,20 @@ Status Create_Batch_File(Main_Form& form) {
     lines << form.Drive1.drive().left(2) << QStringLiteral("cd ") + Batch_Line_Text(gameDir)
           << Batch_Line_Text(form.CommLine_Text.text());
     const QString script = gameFilePath(gameDir, ScriptName);
-    Status status = form.fs.writeLines(script, lines);
-    if (!status.ok()) {
-        form.reportWrite(script, status);
-        return noScript(form, status.error());
-    }
-    form.BatchScriptCurrent = true;
-    // The script runs whether or not it could be hidden; a failure to hide it is still shown.
-    status = form.fs.setHidden(script);
+    // Hidden before it takes its name, so a kill at any point never leaves it visible.
+    const Status status = form.fs.writeLines(script, lines, FileSystem::Mark::Hidden);
     form.reportWrite(script, status);
+    if (!status.ok())
+        return noScript(form, status.error());
+    form.BatchScriptCurrent = true;
     return status;
 }
 
 Result<LaunchPlan> Launch_Plan(const Main_Form& form) {
+    // The box shows why nothing was composed; that is no line to run.
+    if (!form.Composition_Refused.isEmpty())
+        return Result<LaunchPlan>::failure(QStringLiteral("Cannot start the game: ") +
+                                           form.Composition_Refused);
     const QString line = form.CommLine_Text.text();
     if (form.ExeLaunch_Option.value()) {
         const DirectLine direct = splitDirectLine(form, line);

@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -189,22 +191,34 @@ bool hiddenOnHost(QStringView fileName, const QByteArray& hostName) {
            (readDosAttributes(hostName, attributes) && (attributes & HiddenAttribute) != 0);
 }
 
-// Reads the whole file; 0 or the errno of the failure.
-int readHostFile(const QString& hostPath, QByteArray& bytes) {
-    const int fd = ::open(encodeName(hostPath).constData(), O_RDONLY | O_CLOEXEC);
+// Reads the whole file; empty or the reason of the failure. Opened without blocking, so a FIFO or a device
+// in place of a text file is refused at once instead of hanging the program; the size is capped, so a link
+// to an endless device is no endless read either.
+QString readHostFile(const QString& hostPath, QByteArray& bytes) {
+    const int fd = ::open(encodeName(hostPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return errno;
+        return errnoText(errno);
+    QString error;
     struct stat st;
-    int error = ::fstat(fd, &st) != 0 ? errno : (S_ISDIR(st.st_mode) ? EISDIR : 0);
+    if (::fstat(fd, &st) != 0)
+        error = errnoText(errno);
+    else if (S_ISDIR(st.st_mode))
+        error = errnoText(EISDIR);
+    else if (!S_ISREG(st.st_mode))
+        error = QStringLiteral("it is not a regular file");
+    else if (st.st_size > FileSystem::MaxTextFileBytes)
+        error = QStringLiteral("it is larger than %1 bytes").arg(FileSystem::MaxTextFileBytes);
     char buffer[65536];
-    while (error == 0) {
+    while (error.isEmpty()) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            error = errno;
+            error = errnoText(errno);
         else if (n == 0)
             break;
+        else if (bytes.size() + n > FileSystem::MaxTextFileBytes) // grew while being read
+            error = QStringLiteral("it is larger than %1 bytes").arg(FileSystem::MaxTextFileBytes);
         else
             bytes.append(buffer, n);
     }
@@ -217,12 +231,47 @@ bool holdsBytes(const QString& hostPath, const struct stat& old, const QByteArra
     if (!S_ISREG(old.st_mode) || old.st_size != bytes.size())
         return false;
     QByteArray current;
-    return readHostFile(hostPath, current) == 0 && current == bytes;
+    return readHostFile(hostPath, current).isEmpty() && current == bytes;
+}
+
+// Sets Wine's hidden attribute, keeping the other bits Wine may have stored (read-only, archive). 0 or the
+// errno of the failure; a host file system without extended attributes is no failure.
+int markHidden(const QByteArray& hostName) {
+    unsigned attributes = 0;
+    if (!readDosAttributes(hostName, attributes) && errno == ENOTSUP)
+        return 0;
+    const QByteArray text = "0x" + QByteArray::number(attributes | HiddenAttribute, 16);
+    if (::setxattr(hostName.constData(), DosAttribXattr, text.constData(), size_t(text.size()), 0) != 0)
+        return errno == ENOTSUP ? 0 : errno;
+    return 0;
+}
+
+// How long a temporary file of ours may stand before it is taken for one left by a write that was cut short.
+constexpr int StaleTemporarySeconds = 60;
+
+// Removes the temporary files (".<name>.<8 hex digits>.tmp") that writes cut short by a kill left in
+// `folder`; a write still running owns its file for far less than a minute.
+void removeStaleTemporaries(const QString& folder) {
+    static const QRegularExpression ours(QStringLiteral(R"(^\..+\.[0-9a-f]{8}\.tmp$)"));
+    DIR* dir = ::opendir(encodeName(folder).constData());
+    if (!dir)
+        return;
+    const time_t cutoff = ::time(nullptr) - StaleTemporarySeconds;
+    while (const dirent* item = ::readdir(dir)) {
+        if (item->d_name[0] != '.' || !ours.match(QFile::decodeName(item->d_name)).hasMatch())
+            continue;
+        const QByteArray path = encodeName(joinHost(folder, QFile::decodeName(item->d_name)));
+        struct stat st;
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < cutoff)
+            ::unlink(path.constData());
+    }
+    ::closedir(dir);
 }
 
 // Replaces the file with `bytes` through a temporary file in the same folder, so that a failure at any
-// step leaves the previous file whole. 0 or the errno of the failure.
-int replaceHostFile(const QString& hostPath, const QByteArray& bytes) {
+// step leaves the previous file whole. A hidden file is marked before the rename, so it is never seen
+// unmarked. 0 or the errno of the failure.
+int replaceHostFile(const QString& hostPath, const QByteArray& bytes, FileSystem::Mark mark) {
     QString target = hostPath;
     const QFileInfo info(hostPath);
     // A linked file is rewritten where it lives; replacing the link itself would cut it off.
@@ -234,7 +283,7 @@ int replaceHostFile(const QString& hostPath, const QByteArray& bytes) {
         return EISDIR;
     // The file already is what the write would make it: replacing it would cost two syncs for nothing.
     if (existed && holdsBytes(target, old, bytes))
-        return 0;
+        return mark == FileSystem::Mark::Hidden ? markHidden(encodeName(target)) : 0;
 
     const QFileInfo targetInfo(target);
     QByteArray temp;
@@ -276,8 +325,13 @@ int replaceHostFile(const QString& hostPath, const QByteArray& bytes) {
     fd = -1;
     if (closed != 0)
         return fail(errno);
+    if (mark == FileSystem::Mark::Hidden) {
+        if (const int error = markHidden(temp))
+            return fail(error);
+    }
     if (::rename(temp.constData(), encodeName(target).constData()) != 0)
         return fail(errno);
+    removeStaleTemporaries(targetInfo.path());
     // The rename itself is durable only once the folder is synced.
     const int dirFd = ::open(encodeName(targetInfo.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
@@ -559,8 +613,8 @@ Result<QStringList> FileSystem::readLines(const QString& winPath) const {
     if (target.host.isEmpty())
         return R::failure(cannot(action, target.shown, target.unmapped));
     QByteArray bytes;
-    if (const int error = readHostFile(target.host, bytes))
-        return R::failure(cannot(action, target.shown, errnoText(error)));
+    if (const QString error = readHostFile(target.host, bytes); !error.isEmpty())
+        return R::failure(cannot(action, target.shown, error));
 
     QStringList lines;
     const QByteArrayView view(bytes); // read through a view: indexing the array would check for sharing
@@ -580,21 +634,21 @@ Result<QStringList> FileSystem::readLines(const QString& winPath) const {
     return lines;
 }
 
-Status FileSystem::writeLines(const QString& winPath, const QStringList& lines) const {
+Status FileSystem::writeLines(const QString& winPath, const QStringList& lines, Mark mark) const {
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += encode(line);
         bytes += "\r\n";
     }
-    return writeBytes(winPath, bytes);
+    return writeBytes(winPath, bytes, mark);
 }
 
-Status FileSystem::writeBytes(const QString& winPath, const QByteArray& bytes) const {
+Status FileSystem::writeBytes(const QString& winPath, const QByteArray& bytes, Mark mark) const {
     const QString action = QStringLiteral("write");
     const Target target = resolve(*this, winPath);
     if (target.host.isEmpty())
         return Status::failure(cannot(action, target.shown, target.unmapped));
-    if (const int error = replaceHostFile(target.host, bytes))
+    if (const int error = replaceHostFile(target.host, bytes, mark))
         return Status::failure(cannot(action, target.shown, errnoText(error)));
     return Status::success();
 }
@@ -623,16 +677,8 @@ Status FileSystem::setHidden(const QString& winPath) const {
     if (::stat(name.constData(), &st) != 0)
         return Status::failure(cannot(action, target.shown, errnoText(errno)));
 
-    // Keep the other attribute bits Wine may have stored (read-only, archive).
-    unsigned attributes = 0;
-    if (!readDosAttributes(name, attributes) && errno == ENOTSUP)
-        return Status::success();
-    const QByteArray text = "0x" + QByteArray::number(attributes | HiddenAttribute, 16);
-    if (::setxattr(name.constData(), DosAttribXattr, text.constData(), size_t(text.size()), 0) != 0) {
-        if (errno == ENOTSUP)
-            return Status::success();
-        return Status::failure(cannot(action, target.shown, errnoText(errno)));
-    }
+    if (const int error = markHidden(name))
+        return Status::failure(cannot(action, target.shown, errnoText(error)));
     return Status::success();
 }
 

@@ -81,15 +81,22 @@ public:
                                  ListFilter filter = ListFilter::Both,
                                  HiddenMarks marks = HiddenMarks::Read) const;
 
+    // The most a text file may hold: the add-on's largest real file is a few KB.
+    static constexpr qint64 MaxTextFileBytes = 4 * 1024 * 1024;
+
     // Windows-1252 text; a line ends at CR LF, a lone CR or a lone LF. A final line terminator does not
-    // start another line; a missing one loses nothing.
+    // start another line; a missing one loses nothing. Anything but a regular file of at most
+    // MaxTextFileBytes is refused with the reason, without waiting on it.
     Result<QStringList> readLines(const QString& winPath) const;
+    // Whether a written file carries Wine's hidden mark; a hidden file gets it before it takes the name.
+    enum class Mark { Plain, Hidden };
     // Writes each line followed by CR LF, in Windows-1252 (characters it cannot encode become "?"),
     // into a temporary file beside the target that is then renamed over it. A target that already holds
-    // exactly these bytes is left as it is.
-    Status writeLines(const QString& winPath, const QStringList& lines) const;
+    // exactly these bytes is left as it is. Temporary files of ours that a killed write left in the folder
+    // for more than a minute are removed.
+    Status writeLines(const QString& winPath, const QStringList& lines, Mark mark = Mark::Plain) const;
     // The same atomic replacement for bytes written as they are.
-    Status writeBytes(const QString& winPath, const QByteArray& bytes) const;
+    Status writeBytes(const QString& winPath, const QByteArray& bytes, Mark mark = Mark::Plain) const;
 
     Status removeFile(const QString& winPath) const;
     // The hidden attribute as Wine reads it (xattr user.DOSATTRIB = "0x2"); succeeds silently where the

@@ -2,14 +2,18 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <csignal>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The built program driven as scripts and desktop shortcuts drive it: the store commands, the command line
 // of the saved setup, a quick launch, and the answers for scripts (exit codes, standard error).
@@ -39,6 +43,12 @@ private Q_SLOTS:
     void launchWaitEndsAsTheGameEnds_data();
     void launchWaitEndsAsTheGameEnds();
     void launchAddsWineDrivesOnlyWithMapDrives();
+    void valuesThatWouldRunCommandsAreRefused_data();
+    void valuesThatWouldRunCommandsAreRefused();
+    void specialFilesDoNotHangTheStart();
+    void everyFailedWriteIsNamed();
+    void signalClosesTheWindow_data();
+    void signalClosesTheWindow();
 };
 
 namespace {
@@ -54,6 +64,7 @@ struct Rig {
     TempDrive drive;
     QString store = drive.dir.filePath(QStringLiteral("s.sqlite"));
     QString workingDir = drive.root;
+    int timeoutMs = 30000;
     QProcessEnvironment env = [this] {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.remove(QStringLiteral("SKARNHOLD_DRIVES"));
@@ -71,7 +82,7 @@ struct Rig {
         p.setWorkingDirectory(workingDir);
         p.setProcessEnvironment(env);
         p.start();
-        if (!p.waitForFinished(30000))
+        if (!p.waitForFinished(timeoutMs))
             qFatal("skarnhold did not finish");
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
@@ -634,6 +645,149 @@ void CliTest::launchAddsWineDrivesOnlyWithMapDrives() {
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QCOMPARE(QFile::symLinkTarget(link), rig.drive.root);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(started), 10000);
+}
+
+void CliTest::valuesThatWouldRunCommandsAreRefused_data() {
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("reason");
+    const QString lineBreak = QStringLiteral(" holds a line break (CR or LF) or a NUL character");
+    QTest::newRow("skill LF") << "Startup"
+                              << "Skill"
+                              << "1\nmd injected"
+                              << "the value of \"Skill\"" + lineBreak;
+    QTest::newRow("skill CR LF") << "Startup"
+                                 << "Skill"
+                                 << "1\r\nmd injected"
+                                 << "the value of \"Skill\"" + lineBreak;
+    QTest::newRow("bot count lone CR") << "Startup"
+                                       << "DMBotEntities"
+                                       << "4\rmd injected"
+                                       << "the value of \"DMBotEntities\"" + lineBreak;
+    QTest::newRow("skill console command")
+        << "Startup"
+        << "Skill"
+        << "1;exec evil"
+        << "the value of \"Skill\" must be a whole number in digits or \"Auto\", not \"1;exec evil\"";
+    QTest::newRow("latency console command")
+        << "Startup"
+        << "Lag"
+        << "1;quit"
+        << "the value of \"Lag\" must be a whole number in digits, not \"1;quit\"";
+    QTest::newRow("map code LF") << "Maps"
+                                 << "The Edge"
+                                 << "q2dm1\nmd injected"
+                                 << "the value of \"The Edge\" in \"Maps\"" + lineBreak;
+}
+
+void CliTest::valuesThatWouldRunCommandsAreRefused() {
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, reason);
+    Rig rig;
+    makeGameFolder(rig.drive);
+    rig.setStartup({{"Path", "C:\\Quake2"}, {"Skill", "2"}});
+    const QByteArray before = readHostFile(rig.store);
+
+    const Run set = rig.run({"settings", "set", section, key, value});
+    QCOMPARE(set.err, QStringLiteral("skarnhold: not set: ") + reason + u'\n');
+    QCOMPARE(set.code, 1);
+    QCOMPARE(readHostFile(rig.store), before);
+
+    // Put there by hand (or by an older version): composed into nothing, and nothing is written.
+    {
+        SettingsStore store(rig.store);
+        QVERIFY(store.Save_Setting(section, key, value));
+        // The map catalogue holds only this map, so it is the map to play.
+        if (section == QLatin1String("Maps"))
+            QVERIFY(store.Save_Setting(QStringLiteral("Startup"), QStringLiteral("PresetAdded"),
+                                       QStringLiteral("1")));
+    }
+    const Run print = rig.run({"--print-command-line"});
+    QCOMPARE(print.out, QString());
+    QCOMPARE(print.code, 2);
+    if (section == QLatin1String("Startup")) {
+        QCOMPARE(print.err,
+                 QStringLiteral("skarnhold: no command line could be composed: ") + reason + u'\n');
+        QVERIFY(!QFile::exists(rig.drive.host(QStringLiteral("C:\\Quake2\\eraser\\launcher.cfg"))));
+    }
+}
+
+void CliTest::specialFilesDoNotHangTheStart() {
+    Rig rig;
+    makeGameFolder(rig.drive);
+    rig.setStartup({{"Path", "C:\\Quake2"}, {"LaunchType", "1"}, {"BatchPath", "C:\\Bat"}});
+    rig.drive.mkdir(QStringLiteral("C:\\Bat"));
+    // Each would block an open for ever, or feed an endless read.
+    for (const char* file :
+         {"C:\\Quake2\\eraser\\bots.cfg", "C:\\Quake2\\eraser\\maps.txt", "C:\\Bat\\go.bat"})
+        QVERIFY(::mkfifo(QFile::encodeName(rig.drive.host(QLatin1String(file))).constData(), 0600) == 0);
+    QVERIFY(::symlink("/dev/zero",
+                      QFile::encodeName(rig.drive.host(QStringLiteral("C:\\Quake2\\eraser\\chat.txt")))
+                          .constData()) == 0);
+    rig.timeoutMs = 5000;
+    QElapsedTimer clock;
+    clock.start();
+    const Run r = rig.run({"--print-command-line"});
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.out.startsWith(QStringLiteral("quake2.exe +set basedir C:\\Quake2 ")));
+    QCOMPARE(r.err,
+             QStringLiteral("Batch File Error: Cannot read C:\\Bat\\go.bat: it is not a regular file\n"
+                            "Unreadable Bot File: Cannot read C:\\Quake2\\eraser\\bots.cfg: it is not a "
+                            "regular file\n"));
+}
+
+void CliTest::everyFailedWriteIsNamed() {
+    Rig rig;
+    makeGameFolder(rig.drive);
+    rig.setStartup({{"Path", "C:\\Quake2"}, {"LaunchType", "1"}, {"BatchPath", "C:\\Bat"}});
+    rig.drive.write(QStringLiteral("C:\\Bat\\go.bat"), "SET A=1\r\n");
+    // Neither file can be replaced: a folder stands at each name.
+    rig.drive.mkdir(QStringLiteral("C:\\Quake2\\eraser\\launcher.cfg"));
+    rig.drive.mkdir(QStringLiteral("C:\\Quake2\\skarnhld.bat"));
+
+    const Run r = rig.run({"--print-command-line"});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.err,
+             QStringLiteral("skarnhold: Cannot write C:\\Quake2\\eraser\\launcher.cfg: Is a directory\n"
+                            "skarnhold: Cannot write C:\\Quake2\\skarnhld.bat: Is a directory\n"));
+}
+
+void CliTest::signalClosesTheWindow_data() {
+    QTest::addColumn<int>("number");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void CliTest::signalClosesTheWindow() {
+    QFETCH(int, number);
+    Rig rig;
+    makeGameFolder(rig.drive);
+    rig.setStartup({{"Path", "C:\\Quake2"}, {"Lag", "3"}});
+    QProcess window;
+    QProcessEnvironment env = rig.env;
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    window.setProcessEnvironment(env);
+    window.setWorkingDirectory(rig.workingDir);
+    window.start(QStringLiteral(SKARNHOLD_BINARY),
+                 {QStringLiteral("--drives"), QStringLiteral("C:=") + rig.drive.root,
+                  QStringLiteral("--settings"), rig.store});
+    QVERIFY(window.waitForStarted(5000));
+    // Start-up writes launcher.cfg after the signals are taken over.
+    const QString cfg = rig.drive.host(QStringLiteral("C:\\Quake2\\eraser\\launcher.cfg"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(cfg), 20000);
+
+    QVERIFY(::kill(pid_t(window.processId()), number) == 0);
+    QVERIFY(window.waitForFinished(20000));
+    QCOMPARE(window.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(window.exitCode(), 0);
+    // Shut-down ran: the options the store did not hold were added, the one it held is kept.
+    QCOMPARE(rig.run({"settings", "get", "Startup", "Skill"}).out, QStringLiteral("1\n"));
+    QCOMPARE(rig.run({"settings", "get", "Startup", "Lag"}).out, QStringLiteral("3\n"));
 }
 
 QTEST_GUILESS_MAIN(CliTest)

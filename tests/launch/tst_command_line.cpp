@@ -130,11 +130,6 @@ void CommandLineTest::edgeCases_data() {
         << QStringLiteral("C:\\Quake2") << Setup([](ComposeRig& r) { r.f.BatchLaunch_Option.setValue(true); })
         << QStringList{QStringLiteral("quake2.exe +set basedir C:\\Quake2 ")}
         << QStringList{QStringLiteral("\\quake2")};
-    QTest::newRow("auto in lower case")
-        << QStringLiteral("C:\\Quake2")
-        << Setup([](ComposeRig& r) { r.f.BotSkill_Combo.setText(QStringLiteral("auto")); })
-        << QStringList{QStringLiteral(" +set game eraser +skill auto +teamplay 0 ")}
-        << QStringList{QStringLiteral("bot_auto_skill")};
     QTest::newRow("empty map list") << QStringLiteral("C:\\Quake2") << none
                                     << QStringList{QStringLiteral(" +map  +set bot_show_connect_info ")}
                                     << QStringList{};
@@ -223,8 +218,6 @@ void CommandLineTest::numberRules_data() {
                                        << " +fraglimit 007 +set";
     QTest::newRow("frag empty") << frag << ""
                                 << " +fraglimit 0 +set";
-    QTest::newRow("frag abc as typed") << frag << "abc"
-                                       << " +fraglimit abc +set";
     QTest::newRow("ctf 3") << ctf << "3"
                            << " +set bot_allow_client_commands 0 +set bot_num 6 +dmflags";
     QTest::newRow("ctf 0") << ctf << "0"
@@ -296,10 +289,6 @@ void CommandLineTest::launcherCfg_data() {
         ComposeRig::fill(r.f.RedTeam_List, bots, {QStringLiteral("Alpha")});
         r.f.TP_Option.setValue(true);
     }) << QByteArray("cmd lag 1\r\n");
-    QTest::newRow("latency as typed, in Windows-1252")
-        << Setup([](ComposeRig& r) { r.f.Lag_Text.setText(QStringLiteral("\u00e92")); })
-        << QByteArray("cmd lag \xe9"
-                      "2\r\n");
 }
 
 void CommandLineTest::launcherCfg() {

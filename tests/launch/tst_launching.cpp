@@ -8,10 +8,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <functional>
 #include <sys/xattr.h>
 
 using Start = RecordingProcessStarter::Start;
 Q_DECLARE_METATYPE(GameEnd)
+using LaunchSetup = std::function<void(LaunchRig&)>;
+Q_DECLARE_METATYPE(LaunchSetup)
 
 namespace {
 
@@ -37,6 +40,79 @@ class TestLaunching : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { qunsetenv("SKARNHOLD_RUNNER"); }
+
+    // Values typed or stored that would run commands: in cmd through a line break in skarnhld.bat, in the
+    // game's console through a ";" in launcher.cfg or on the command line.
+    void injectedValuesAreRefused_data() {
+        QTest::addColumn<LaunchSetup>("setup");
+        QTest::addColumn<QString>("reason");
+        using Setup = LaunchSetup;
+        const auto digits = [](const char* key, const char* value) {
+            return QStringLiteral("the value of \"%1\" must be a whole number in digits, not \"%2\"")
+                .arg(QLatin1String(key), QString::fromUtf8(value));
+        };
+        const auto lineBreak = [](const QString& what) {
+            return what + QStringLiteral(" holds a line break (CR or LF) or a NUL character");
+        };
+        QTest::newRow("skill LF") << Setup([](LaunchRig& r) { r.f.BotSkill_Combo.setText("1\nmd injected"); })
+                                  << lineBreak(QStringLiteral("the value of \"Skill\""));
+        QTest::newRow("skill CR LF") << Setup([](LaunchRig& r) { r.f.BotSkill_Combo.setText("1\r\nmd x"); })
+                                     << lineBreak(QStringLiteral("the value of \"Skill\""));
+        QTest::newRow("skill console command")
+            << Setup([](LaunchRig& r) { r.f.BotSkill_Combo.setText("1;exec evil"); })
+            << QStringLiteral("the value of \"Skill\" must be a whole number in digits or \"Auto\", not "
+                              "\"1;exec evil\"");
+        QTest::newRow("auto in lower case") << Setup([](LaunchRig& r) { r.f.BotSkill_Combo.setText("auto"); })
+                                            << QStringLiteral("the value of \"Skill\" must be a whole number "
+                                                              "in digits or \"Auto\", not \"auto\"");
+        QTest::newRow("latency console command")
+            << Setup([](LaunchRig& r) { r.f.Lag_Text.setText("1;quit"); }) << digits("Lag", "1;quit");
+        QTest::newRow("latency in Windows-1252")
+            << Setup([](LaunchRig& r) { r.f.Lag_Text.setText(QStringLiteral("\u00e92")); })
+            << digits("Lag", "\u00e92");
+        QTest::newRow("bot count lone CR")
+            << Setup([](LaunchRig& r) { r.f.DMBotNum_Combo.setText("2\rmd x"); })
+            << lineBreak(QStringLiteral("the value of \"DMBotEntities\""));
+        QTest::newRow("players per team") << Setup([](LaunchRig& r) {
+            r.f.TPBotNum_Combo.setText("3;kill");
+            r.f.TP_Option.setValue(true);
+        }) << digits("TPBotEntities", "3;kill");
+        QTest::newRow("frag limit as typed")
+            << Setup([](LaunchRig& r) { r.f.FragLimit_Text.setText("abc"); }) << digits("FragLimit", "abc");
+        QTest::newRow("free clients NUL")
+            << Setup([](LaunchRig& r) { r.f.FreeClients_Combo.setText(QStringLiteral("1\u0000")); })
+            << lineBreak(QStringLiteral("the value of \"FreeClients\""));
+        QTest::newRow("map code LF") << Setup([](LaunchRig& r) {
+            r.store.Save_Setting(QStringLiteral("Maps"), QStringLiteral("The Edge"), "q2dm1\nmd injected");
+            r.showMaps({QStringLiteral("The Edge")}, 0);
+        }) << lineBreak(QStringLiteral("the map code of \"The Edge\""));
+    }
+
+    void injectedValuesAreRefused() {
+        QFETCH(LaunchSetup, setup);
+        QFETCH(QString, reason);
+        LaunchRig rig;
+        QVERIFY(rig.compose());
+        const QByteArray script = rig.script();
+        const QByteArray cfg = rig.cfg();
+        QVERIFY(!script.isEmpty());
+
+        setup(rig);
+        QCOMPARE(rig.compose().error(), reason);
+
+        QCOMPARE(rig.line(), QStringLiteral("Not composed: ") + reason);
+        QCOMPARE(rig.script(), script);
+        QCOMPARE(rig.cfg(), cfg);
+        for (const bool batch : {true, false}) {
+            (batch ? rig.f.BatchLaunch_Option : rig.f.ExeLaunch_Option).setValue(true);
+            rig.dialogs.clear();
+            rig.f.Launch_Com.click();
+            QCOMPARE(rig.dialogs.messages().size(), 1);
+            QCOMPARE(rig.dialogs.messages()[0].title, QStringLiteral("Launch Error"));
+            QCOMPARE(rig.dialogs.messages()[0].text, QStringLiteral("Cannot start the game: ") + reason);
+        }
+        QCOMPARE(rig.starter.starts.size(), 0);
+    }
 
     void script_data() {
         QTest::addColumn<QString>("game");

@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -107,6 +109,10 @@ private Q_SLOTS:
     void writeThroughLink();
     void removeFile();
     void hidden();
+    void hiddenWriteIsMarked();
+    void specialFilesAreRefusedAtOnce_data();
+    void specialFilesAreRefusedAtOnce();
+    void staleTemporariesAreRemoved();
     void windowsPath_data();
     void windowsPath();
     void windowsPathThroughLinkedFolder();
@@ -773,6 +779,82 @@ void FileSystemTest::hidden() {
     QCOMPARE(listing.value()[0].isHidden, false);
     QCOMPARE(listing.value()[1].isHidden, true);
     QCOMPARE(listing.value()[2].isHidden, true);
+}
+
+void FileSystemTest::hiddenWriteIsMarked() {
+    TempDrive c;
+    c.mkdir(QStringLiteral("Quake2"));
+    const QString bat = c.host(QStringLiteral("Quake2\\skarnhld.bat"));
+    FileSystem fs({{u'C', c.root}});
+    QVERIFY(fs.writeLines(QStringLiteral("C:\\Quake2\\skarnhld.bat"), {"cd C:\\Quake2"},
+                          FileSystem::Mark::Hidden));
+    const QString probe = c.host(QStringLiteral("Quake2\\probe"));
+    writeHostFile(probe, "x");
+    if (::setxattr(QFile::encodeName(probe).constData(), "user.DOSATTRIB", "0x0", 3, 0) != 0)
+        QSKIP("The temporary folder's file system keeps no user extended attributes");
+    QFile::remove(probe);
+    QCOMPARE(dosAttrib(bat), QByteArray("0x2"));
+    QCOMPARE(readHostFile(bat), QByteArray("cd C:\\Quake2\r\n"));
+    // The same bytes again: the file is left alone, and still marked.
+    QVERIFY(::setxattr(QFile::encodeName(bat).constData(), "user.DOSATTRIB", "0x20", 4, 0) == 0);
+    QVERIFY(fs.writeLines(QStringLiteral("C:\\Quake2\\skarnhld.bat"), {"cd C:\\Quake2"},
+                          FileSystem::Mark::Hidden));
+    QCOMPARE(dosAttrib(bat), QByteArray("0x22"));
+    QCOMPARE(hostNames(c.host(QStringLiteral("Quake2"))), QStringList{"skarnhld.bat"});
+}
+
+void FileSystemTest::specialFilesAreRefusedAtOnce_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << "fifo"
+                          << "it is not a regular file";
+    QTest::newRow("link to /dev/zero") << "zero"
+                                       << "it is not a regular file";
+    QTest::newRow("larger than the cap") << "large"
+                                         << "it is larger than 4194304 bytes";
+}
+
+void FileSystemTest::specialFilesAreRefusedAtOnce() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    TempDrive c;
+    c.mkdir(QStringLiteral("Quake2\\eraser"));
+    const QString chat = c.host(QStringLiteral("Quake2\\eraser\\chat.txt"));
+    const QByteArray name = QFile::encodeName(chat);
+    if (kind == QLatin1String("fifo"))
+        QVERIFY(::mkfifo(name.constData(), 0600) == 0);
+    else if (kind == QLatin1String("zero"))
+        makeLink(QStringLiteral("/dev/zero"), chat);
+    else
+        QVERIFY(::truncate((writeHostFile(chat, "-Hello\r\n"), name.constData()),
+                           FileSystem::MaxTextFileBytes + 1) == 0);
+    FileSystem fs({{u'C', c.root}});
+
+    // A FIFO nobody writes to would block an open for ever: the read must come back, refused.
+    const auto lines = fs.readLines(QStringLiteral("C:\\Quake2\\eraser\\chat.txt"));
+    QCOMPARE(lines.error(), QStringLiteral("Cannot read C:\\Quake2\\eraser\\chat.txt: ") + reason);
+}
+
+void FileSystemTest::staleTemporariesAreRemoved() {
+    TempDrive c;
+    c.mkdir(QStringLiteral("Quake2\\eraser"));
+    const QString folder = c.host(QStringLiteral("Quake2\\eraser"));
+    const auto age = [&](const char* name, int seconds) {
+        const QString path = folder + u'/' + QLatin1String(name);
+        writeHostFile(path, "left over");
+        const struct timespec when[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), when, 0) == 0);
+    };
+    age(".launcher.cfg.0a1b2c3d.tmp", 120); // ours, cut short by a kill two minutes ago
+    age(".bots.cfg.00ff00ff.tmp", 120);     // ours, of another file in the folder
+    age(".maps.txt.12345678.tmp", 5);       // ours, but a write may still own it
+    age(".notes.tmp", 120);                 // not our pattern
+    age("backup.0a1b2c3d.tmp", 120);        // not hidden: not ours
+    FileSystem fs({{u'C', c.root}});
+
+    QVERIFY(fs.writeLines(QStringLiteral("C:\\Quake2\\eraser\\launcher.cfg"), {"cmd lag 1"}));
+    QCOMPARE(hostNames(folder),
+             (QStringList{".maps.txt.12345678.tmp", ".notes.tmp", "backup.0a1b2c3d.tmp", "launcher.cfg"}));
 }
 
 void FileSystemTest::windowsPath_data() {
