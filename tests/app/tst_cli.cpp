@@ -1,5 +1,6 @@
 #include "FormFixture.h"
 
+#include "StoreFiles.h"
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,7 +12,6 @@
 #include <QThread>
 #include <csignal>
 #include <memory>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,31 +126,6 @@ struct Rig {
         QFile::setPermissions(runner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         env.insert(QStringLiteral("SKARNHOLD_RUNNER"), runner);
         setStartup({{"Lag", "2"}, {"DMBotEntities", "6"}});
-    }
-};
-
-// A database of another program, made with `sql`.
-void makeDatabase(const QString& path, const char* sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    QCOMPARE(rc, SQLITE_OK);
-}
-
-// Another copy in the middle of a write: holds the store's write lock until destroyed.
-struct HeldWrite {
-    sqlite3* db = nullptr;
-    explicit HeldWrite(const QString& path) {
-        sqlite3_open(QFile::encodeName(path).constData(), &db);
-        if (sqlite3_exec(db,
-                         "BEGIN IMMEDIATE; INSERT INTO settings VALUES ('Skarnhold', 'Keys', 'held', '1')",
-                         nullptr, nullptr, nullptr) != SQLITE_OK)
-            qFatal("cannot hold the store: %s", sqlite3_errmsg(db));
-    }
-    ~HeldWrite() {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
     }
 };
 
@@ -334,7 +309,7 @@ void CliTest::unreadableStoreEndsTheRun() {
     if (kind == QLatin1String("garbage"))
         writeHostFile(rig.store, "not a database, but the user's file\n");
     else if (kind == QLatin1String("foreign"))
-        makeDatabase(rig.store, "CREATE TABLE scores (player TEXT, frags INTEGER)");
+        QVERIFY(makeDatabase(rig.store, "CREATE TABLE scores (player TEXT, frags INTEGER)"));
     else
         rig.set(QStringLiteral("Startup"), QStringLiteral("Lag"), QStringLiteral("3"));
     // Read before the lock is taken: closing any descriptor of the file would drop this process's locks.

@@ -1,4 +1,5 @@
 #include "SettingsStore.h"
+#include "StoreFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <sqlite3.h>
 
 // Shows the store's own error text when a save fails.
 #define QVERIFY_OK(statusExpression)                                                                         \
@@ -42,18 +42,6 @@ void startChild(QProcess& child, const QString& file, const QString& prefix, int
     QCOMPARE(child.readLine(), QByteArray("ready\n"));
 }
 
-// A database made by another program (or by an earlier version of this one), written with `sql`.
-void makeDatabase(const QString& path, const char* sql) {
-    sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
-    const QString text = QString::fromUtf8(error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-    QVERIFY2(rc == SQLITE_OK, qPrintable(text));
-}
-
 // The application id in a database file's header (big-endian, at byte 68).
 quint32 applicationId(const QString& path) {
     const QByteArray header = fileBytes(path).left(72);
@@ -62,22 +50,6 @@ quint32 applicationId(const QString& path) {
     return quint32(uchar(header[68])) << 24 | quint32(uchar(header[69])) << 16 |
            quint32(uchar(header[70])) << 8 | quint32(uchar(header[71]));
 }
-
-// Another copy in the middle of a write: holds the store's write lock until destroyed.
-struct HeldWrite {
-    sqlite3* db = nullptr;
-    explicit HeldWrite(const QString& path) {
-        sqlite3_open(QFile::encodeName(path).constData(), &db);
-        if (sqlite3_exec(db,
-                         "BEGIN IMMEDIATE; INSERT INTO settings VALUES ('Skarnhold', 'Keys', 'held', '1')",
-                         nullptr, nullptr, nullptr) != SQLITE_OK)
-            qFatal("cannot hold the store: %s", sqlite3_errmsg(db));
-    }
-    ~HeldWrite() {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
-};
 
 } // namespace
 
@@ -299,7 +271,7 @@ private Q_SLOTS:
     void otherProgramsDatabasesAreNeverWritten() {
         QFETCH(QByteArray, sql);
         QFETCH(QString, reason);
-        makeDatabase(file(), sql.constData());
+        QVERIFY(makeDatabase(file(), sql.constData()));
         const QByteArray before = fileBytes(file());
         for (const StoreAccess access : {StoreAccess::ReadWrite, StoreAccess::ReadOnly}) {
             SettingsStore store(file(), QStringLiteral("Skarnhold"), access);
@@ -317,10 +289,11 @@ private Q_SLOTS:
 
         // A store of an earlier version, unmarked, keeps its settings and is marked when opened.
         const QString legacy = dir.filePath(QStringLiteral("legacy.sqlite"));
-        makeDatabase(legacy, "CREATE TABLE settings (application TEXT NOT NULL, section TEXT NOT NULL,"
+        QVERIFY(makeDatabase(legacy,
+                             "CREATE TABLE settings (application TEXT NOT NULL, section TEXT NOT NULL,"
                              " key TEXT NOT NULL, value TEXT NOT NULL, UNIQUE (application, section, key));"
                              "CREATE INDEX settings_section ON settings (application, section);"
-                             "INSERT INTO settings VALUES ('Skarnhold', 'Startup', 'Skill', '3')");
+                             "INSERT INTO settings VALUES ('Skarnhold', 'Startup', 'Skill', '3')"));
         {
             SettingsStore store(legacy);
             QCOMPARE(store.openError(), QString());
