@@ -33,9 +33,11 @@ void OptionHandlersTest::leavingRepairs_data() {
     QTest::newRow("frag empty") << "frag"
                                 << ""
                                 << "0" << 1 << " +fraglimit 0 +set";
-    QTest::newRow("frag abc passes") << "frag"
-                                     << "abc"
-                                     << "abc" << 0 << " +fraglimit abc +set";
+    QTest::newRow("frag abc is not composed")
+        << "frag"
+        << "abc"
+        << "abc" << 0
+        << "Not composed: the value of \"FragLimit\" must be a whole number in digits, not \"abc\"";
     QTest::newRow("frag 0 is fine") << "frag"
                                     << "0"
                                     << "0" << 0 << " +fraglimit 0 +set";
