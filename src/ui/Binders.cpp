@@ -1,7 +1,10 @@
 #include "Binders.h"
 
+#include "ControlTips.h"
 #include "ControlWidgets.h"
 #include "FileSystem.h"
+
+#include <QAccessible>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,9 +29,16 @@ QString literal(const QString& caption) {
 class LabelBinder : public Binder {
 public:
     using Binder::Binder;
+    // The name assistive tools read while the label shows no text; with a text, the text is its name.
+    QString nameWhenEmpty;
 
 protected:
-    void draw() override { static_cast<QLabel*>(widget_)->setText(control_.caption()); }
+    void draw() override {
+        auto* w = static_cast<QLabel*>(widget_);
+        w->setText(control_.caption());
+        if (!nameWhenEmpty.isEmpty())
+            w->setAccessibleName(control_.caption().isEmpty() ? nameWhenEmpty : control_.caption());
+    }
 };
 
 class FrameBinder : public Binder {
@@ -62,20 +72,39 @@ class OptionBinder : public Binder {
 public:
     OptionBinder(Binding& binding, OptionButton& button, QRadioButton* widget)
         : Binder(binding, button, widget), button_(button) {
-        // The control keeps its group exclusive; Qt's own exclusivity could not show "none selected".
-        widget->setAutoExclusive(false);
-        connect(widget, &QRadioButton::toggled, this, [this] { user([this] { button_.click(); }); });
+        // Qt's exclusivity stays on, so assistive tools announce a radio button; the control still decides.
+        // Selecting a button unselects its neighbour, whose toggle is no click of the user's; a click on the
+        // selected button toggles nothing but is the user's click all the same.
+        connect(widget, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) {
+                toggledByClick_ = true;
+                user([this] { button_.click(); });
+            }
+        });
+        connect(widget, &QRadioButton::pressed, this, [this] { toggledByClick_ = false; });
+        connect(widget, &QRadioButton::clicked, this, [this] {
+            if (!std::exchange(toggledByClick_, false))
+                user([this] { button_.click(); });
+        });
     }
 
 protected:
     void draw() override {
         auto* w = static_cast<QRadioButton*>(widget_);
         w->setText(literal(button_.caption()));
-        w->setChecked(button_.value());
+        if (button_.value() || !w->isChecked()) {
+            w->setChecked(button_.value());
+            return;
+        }
+        // An exclusive button refuses to be unselected while no other is: a group may show none selected.
+        w->setAutoExclusive(false);
+        w->setChecked(false);
+        w->setAutoExclusive(true);
     }
 
 private:
     OptionButton& button_;
+    bool toggledByClick_ = false;
 };
 
 class ButtonBinder : public Binder {
@@ -133,6 +162,7 @@ protected:
                 if (checks_[i] != list_.isChecked(i)) {
                     checks_[i] = list_.isChecked(i);
                     view->item(i)->setCheckState(checks_[i] ? Qt::Checked : Qt::Unchecked);
+                    announceCheck(view, i);
                 }
             }
         }
@@ -148,6 +178,17 @@ protected:
     }
 
 private:
+    // The redraw runs with the list's signals blocked, so assistive tools are told of the new state here.
+    static void announceCheck(ListView* view, int row) {
+        if (!QAccessible::isActive())
+            return;
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(view, changed);
+        event.setChild(row);
+        QAccessible::updateAccessibility(&event);
+    }
+
     C& list_;
     QStringList shown_;
     QList<bool> checks_;
@@ -357,7 +398,13 @@ void Binder::redraw() {
     const QSignalBlocker blocker(widget_);
     if (ownsWidget()) {
         widget_->setEnabled(control_.enabled());
-        widget_->setToolTip(control_.toolTip());
+        // What the control does, unless the program says why it is disabled.
+        const QString about = controlTip(control_.name());
+        const QString tip = !about.isEmpty() && (control_.toolTip().isEmpty() || control_.enabled())
+                                ? about
+                                : control_.toolTip();
+        widget_->setToolTip(tip);
+        widget_->setAccessibleDescription(tip);
     }
     draw();
 }
@@ -453,10 +500,14 @@ QGroupBox* Binding::frame(Frame& frame) {
     return make<FrameBinder>(new QGroupBox, frame);
 }
 
-QLabel* Binding::label(Label& label) {
+QLabel* Binding::label(Label& label, const QString& nameWhenEmpty) {
     auto* widget = new QLabel;
     widget->setTextFormat(Qt::PlainText);
-    return make<LabelBinder>(widget, label);
+    widget->setObjectName(label.name());
+    auto* binder = new LabelBinder(*this, label, widget);
+    binder->nameWhenEmpty = nameWhenEmpty;
+    add(binder, label, widget);
+    return widget;
 }
 
 QLabel* Binding::labelFor(Label& label, QWidget* field) {
@@ -475,7 +526,7 @@ QRadioButton* Binding::option(OptionButton& button) {
 }
 
 QAbstractButton* Binding::button(Button& button) {
-    return make<ButtonBinder>(static_cast<QAbstractButton*>(new QPushButton), button);
+    return make<ButtonBinder>(static_cast<QAbstractButton*>(new PushButton), button);
 }
 
 QAbstractButton* Binding::pictureButton(Button& button, const QIcon& picture) {

@@ -76,7 +76,9 @@ public:
     // Bound widgets, each named after its control. `accessibleName` names a field that has no caption and
     // no label of its own.
     QGroupBox* frame(Frame& frame);
-    QLabel* label(Label& label);
+    // A label that says something by itself (a check's result): its text is its name for assistive tools,
+    // `nameWhenEmpty` while it has none.
+    QLabel* label(Label& label, const QString& nameWhenEmpty = QString());
     // The label in front of `field`: its text names the field for assistive tools too.
     QLabel* labelFor(Label& label, QWidget* field);
     QCheckBox* check(CheckBox& box);

@@ -11,9 +11,11 @@
 #include "TabStrip.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -65,13 +67,14 @@ MainWindow::MainWindow(Main_Form& form, QWidget* parent)
     connect(tabs_, &TabStrip::pageBuilt, this, [this] { setReadingTabOrder(); });
     binding_->widgetWanted = [this] { tabs_->buildAll(); };
 
-    for (const auto& [keys, delta] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
-                                      std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
-                                      std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+    for (const auto& [keys, delta] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
                                       std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
         auto* shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, tabs_, [this, delta = delta] { tabs_->step(delta); });
     }
+    // Ctrl+Tab and Ctrl+Shift+Tab are read from the key presses themselves: a real Ctrl+Shift+Tab comes
+    // as Tab or as Backtab depending on the keyboard layer, which no single shortcut matches.
+    qApp->installEventFilter(this);
 
     form.About_MenuItem_Click = [self = QPointer<MainWindow>(this)] {
         if (self)
@@ -88,6 +91,21 @@ MainWindow::~MainWindow() {
     form_.Show_Game_Log = nullptr;
     delete about_.data();
     delete logViewer_.data();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget != this && !isAncestorOf(widget))
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    if (!tab || !(key->modifiers() & Qt::ControlModifier) || (key->modifiers() & Qt::AltModifier))
+        return false;
+    const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+    tabs_->step(back ? -1 : 1);
+    return true;
 }
 
 QWidget* MainWindow::commandLineRow() {
@@ -114,7 +132,7 @@ QWidget* MainWindow::commandLineRow() {
 }
 
 void MainWindow::buildMenu() {
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help_Menu"));
     QAction* showLog = help->addAction(QStringLiteral("Show Game Log"));
     showLog->setObjectName(QStringLiteral("ShowGameLog_MenuItem"));
@@ -123,8 +141,11 @@ void MainWindow::buildMenu() {
     logFolder->setObjectName(QStringLiteral("OpenLogFolder_MenuItem"));
     connect(logFolder, &QAction::triggered, this, [this] { openGameLogFolder(this); });
     help->addSeparator();
-    QAction* about = help->addAction(QStringLiteral("About"));
+    QAction* about = help->addAction(QStringLiteral("&About"));
     about->setObjectName(QStringLiteral("About_MenuItem"));
+    about->setShortcut(QKeySequence(Qt::Key_F1));
+    // The shortcut belongs to the window, not only to the menu's pop-up.
+    addAction(about);
     connect(about, &QAction::triggered, this, [this] {
         if (form_.About_MenuItem_Click)
             form_.About_MenuItem_Click();
@@ -135,28 +156,19 @@ void MainWindow::buildMenu() {
 void MainWindow::buildStatusLine() {
     auto* icon = new QLabel;
     icon->setAccessibleName(QStringLiteral("Warning"));
-    QLabel* text = binding_->label(form_.WriteStatus_Label);
+    QLabel* text = binding_->label(form_.WriteStatus_Label, QStringLiteral("No write failures"));
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     statusBar()->addWidget(icon);
     statusBar()->addWidget(text, 1);
     // Whether the game runs, and how it ended; its clock moves once a second while it runs.
-    QLabel* game = binding_->label(form_.GameStatus_Label);
+    QLabel* game = binding_->label(form_.GameStatus_Label, QStringLiteral("Quake 2 not started"));
     statusBar()->addPermanentWidget(game);
-    auto name = [game, this] {
-        const QString caption = form_.GameStatus_Label.caption();
-        game->setAccessibleName(caption.isEmpty() ? QStringLiteral("Quake 2 not started") : caption);
-    };
-    name();
-    form_.GameStatus_Label.observe([guard = QPointer<QLabel>(game), name] {
-        if (guard)
-            name();
-    });
     auto* clock = new QTimer(this);
     clock->setInterval(1000);
     connect(clock, &QTimer::timeout, this,
             [this] { Game_Status_Refresh(form_, QDateTime::currentDateTime()); });
     clock->start();
-    auto show = [icon, text, this] {
+    auto show = [icon, this] {
         const bool failed = !form_.WriteStatus_Label.caption().isEmpty();
         // Drawn the first time a failure shows.
         if (failed && icon->pixmap().isNull()) {
@@ -164,8 +176,6 @@ void MainWindow::buildStatusLine() {
             icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size));
         }
         icon->setVisible(failed);
-        text->setAccessibleName(failed ? form_.WriteStatus_Label.caption()
-                                       : QStringLiteral("No write failures"));
     };
     show();
     form_.WriteStatus_Label.observe([guard = QPointer<QLabel>(text), show] {

@@ -2,6 +2,7 @@
 
 #include "Binders.h"
 #include "ControlWidgets.h"
+#include "Game_Directory.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStackedLayout>
 #include <QStyle>
@@ -56,11 +58,24 @@ QuakeConfigTab::QuakeConfigTab(Binding& b) {
 
     QGroupBox* directory = b.frame(f.Directory_Frame);
     QVBoxLayout* dirLayout = column(directory);
-    dirLayout->addWidget(b.drive(f.Drive1, QStringLiteral("Game drive")));
+    dirLayout->addWidget(b.drive(f.Drive1, f.Directory_Frame.caption() + QStringLiteral(" drive")));
     dirLayout->addWidget(b.dir(f.Dir1, QStringLiteral("Game directory")), 1);
-    QLabel* found = b.label(f.ExeFound_Label);
+    // A single click only highlights a folder: say how to choose one while none holding the game is chosen.
+    auto* hint = new QLabel(QStringLiteral("Double-click your Quake 2 folder, the one holding quake2.exe"));
+    hint->setObjectName(QStringLiteral("DirHint_Label"));
+    hint->setWordWrap(true);
+    hint->setAlignment(Qt::AlignCenter);
+    dirLayout->addWidget(hint);
+    auto showHint = [hint, &f] {
+        hint->setVisible(!f.ExeFound_Label.caption().isEmpty() && !Game_Directory_Correct(f));
+    };
+    showHint();
+    f.ExeFound_Label.observe([guard = QPointer<QLabel>(hint), showHint] {
+        if (guard)
+            showHint();
+    });
+    QLabel* found = b.label(f.ExeFound_Label, QStringLiteral("Directory check"));
     found->setAlignment(Qt::AlignCenter);
-    found->setAccessibleName(QStringLiteral("Directory check"));
     dirLayout->addWidget(found);
 
     QGroupBox* exec = b.frame(f.Exec_Frame);

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <utility>
@@ -18,19 +19,46 @@ TabStrip::TabStrip(QWidget* parent) : QWidget(parent), pages_(new QStackedWidget
     layout->addWidget(pane, 1);
 }
 
-// Each row ends with a hidden, disabled tab that is current while the current page is in another row,
-// since a QTabBar always has a current tab.
+namespace {
+
+// A row of tabs. A QTabBar always has a current tab; while the page in view lies in another row, this row
+// draws none of its tabs as selected.
+class TabRow : public QTabBar {
+public:
+    void setActive(bool active) {
+        if (active_ != active) {
+            active_ = active;
+            update();
+        }
+    }
+
+protected:
+    void initStyleOption(QStyleOptionTab* option, int tabIndex) const override {
+        QTabBar::initStyleOption(option, tabIndex);
+        if (!active_)
+            option->state &= ~QStyle::State_Selected;
+    }
+
+private:
+    bool active_ = true;
+};
+
+} // namespace
+
 QTabBar* TabStrip::addRow() {
-    auto* bar = new QTabBar;
+    auto* bar = new TabRow;
     bar->setObjectName(QStringLiteral("TabRow%1").arg(rows_.size() + 1));
     bar->setExpanding(true);
     bar->setDrawBase(false);
     bar->setUsesScrollButtons(false);
     const int row = int(rows_.size());
-    connect(bar, &QTabBar::currentChanged, this, [this, row](int tab) {
+    auto pick = [this, row](int tab) {
         if (tab >= 0 && tab < PerRow)
             setCurrentIndex(row * PerRow + tab);
-    });
+    };
+    connect(bar, &QTabBar::currentChanged, this, pick);
+    // A click on the tab a row still holds as current while another row is in view changes no index.
+    connect(bar, &QTabBar::tabBarClicked, this, pick);
     static_cast<QVBoxLayout*>(layout())->insertWidget(row, bar);
     rows_.append(bar);
     return bar;
@@ -41,15 +69,7 @@ void TabStrip::addPage(std::function<QWidget*()> build, const QString& title) {
     QTabBar* bar = index % PerRow == 0 ? addRow() : rows_.last();
     {
         const QSignalBlocker blocker(bar);
-        const int spare = index % PerRow == 0 ? -1 : bar->count() - 1;
-        if (spare >= 0)
-            bar->removeTab(spare);
         bar->addTab(title);
-        const int hidden = bar->addTab(QString());
-        bar->setTabVisible(hidden, false);
-        bar->setTabEnabled(hidden, false);
-        // Assistive tools still list it: say what it stands for.
-        bar->setAccessibleTabName(hidden, QStringLiteral("Page in the other row"));
     }
     auto* holder = new QWidget;
     auto* holderLayout = new QVBoxLayout(holder);
@@ -93,8 +113,12 @@ void TabStrip::setCurrentIndex(int index) {
     build(index);
     pages_->setCurrentIndex(index);
     for (int row = 0; row < rows_.size(); ++row) {
-        const QSignalBlocker blocker(rows_[row]);
-        rows_[row]->setCurrentIndex(row == index / PerRow ? index % PerRow : rows_[row]->count() - 1);
+        const bool active = row == index / PerRow;
+        static_cast<TabRow*>(rows_[row])->setActive(active);
+        if (active) {
+            const QSignalBlocker blocker(rows_[row]);
+            rows_[row]->setCurrentIndex(index % PerRow);
+        }
     }
     if (changed)
         Q_EMIT currentChanged(index);

@@ -8,7 +8,7 @@ class QStackedWidget;
 class QTabBar;
 
 // A tab control with its tabs in rows of four, as the window's eight pages need: one QTabBar per row over
-// one page stack. Only the row holding the current tab shows a selected tab.
+// one page stack. Only the row holding the current page shows a selected tab.
 class TabStrip : public QWidget {
     Q_OBJECT
 public:

@@ -39,7 +39,16 @@ private Q_SLOTS:
     void accessibleNamesAreCaptionsOrLabels();
     void tabFollowsReadingOrder();
     void everyEnabledControlIsReachableWithTab();
-    void ctrlTabCyclesThePages();
+    void keysChangePages_data();
+    void keysChangePages();
+    void clickOnTheKeptTabOfTheOtherRowShowsItsPage();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void helpMenuOpensWithItsAccessKeyAndF1ShowsAbout();
+    void optionButtonsAreRadioButtonsForAssistiveTools();
+    void directoryCheckExposesItsTextAndHintsWhileIncorrect();
+    void tickingAnEntryAnnouncesItsState();
+    void everyControlExplainsItselfInATip();
     void failedWriteShowsInTheStatusLine();
     void closingRunsShutDownOnce();
     void fitsTheScreenWithoutClippingText();
@@ -157,8 +166,8 @@ void WindowTest::everyControlHasItsWidget() {
     QCOMPARE(commandLine->lineWrapMode(), QPlainTextEdit::NoWrap);
     QCOMPARE(commandLine->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QVERIFY(window.findChild<QPlainTextEdit*>(QStringLiteral("Batch_Text"))->isReadOnly());
-    QCOMPARE(window.findChild<QMenu*>(QStringLiteral("Help_Menu"))->title(), QStringLiteral("Help"));
-    QCOMPARE(window.findChild<QAction*>(QStringLiteral("About_MenuItem"))->text(), QStringLiteral("About"));
+    QCOMPARE(window.findChild<QMenu*>(QStringLiteral("Help_Menu"))->title(), QStringLiteral("&Help"));
+    QCOMPARE(window.findChild<QAction*>(QStringLiteral("About_MenuItem"))->text(), QStringLiteral("&About"));
     QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
 }
 
@@ -286,35 +295,41 @@ void WindowTest::accessibleNamesAreCaptionsOrLabels() {
             if (bar->child(i)->role() == QAccessible::PageTab)
                 tabs << bar->child(i)->text(QAccessible::Name);
     }
-    QCOMPARE(tabs, (QStringList{"Quake Config", "Game Config", "Game Style", "Deathmatch Flags",
-                                "Page in the other row", "Bot Config", "Chat Editor", "Map Cycle",
-                                "Available Maps", "Page in the other row"}));
+    QCOMPARE(tabs, (QStringList{"Quake Config", "Game Config", "Game Style", "Deathmatch Flags", "Bot Config",
+                                "Chat Editor", "Map Cycle", "Available Maps"}));
+    // The drive selectors by the frame they serve, not by the drive they show.
+    QCOMPARE(accessibleName(window.findChild<QWidget*>(QStringLiteral("Drive1"))),
+             QStringLiteral("Quake2 Directory drive"));
+    QCOMPARE(accessibleName(window.findChild<QWidget*>(QStringLiteral("Batch_Drive"))),
+             QStringLiteral("Batch file drive"));
     QCOMPARE(accessibleName(window.findChild<QWidget*>(QStringLiteral("TimeLimit_Text"))),
              QStringLiteral("Time Limit:"));
     QCOMPARE(accessibleName(window.findChild<QWidget*>(QStringLiteral("Flag_Check(7)"))),
              QStringLiteral("Teams by Model"));
 }
 
-// From the tab rows, Tab walks the page in reading order, then the command line.
+// From the tab rows, Tab walks the page in reading order, then the command line. A group of option buttons
+// is one stop, at its selected button; the arrow keys move within it.
 void WindowTest::tabFollowsReadingOrder() {
     UiRig rig;
     MainWindow& window = rig.show();
     window.tabs()->setCurrentIndex(1);
     window.tabs()->rowBar(0)->setFocus(Qt::TabFocusReason);
     QStringList visited;
-    for (int i = 0; i < 20 && visited.size() < 16; ++i) {
+    for (int i = 0; i < 20 && visited.size() < 15; ++i) {
         QWidget* focus = QApplication::focusWidget();
         while (focus && focus->objectName().isEmpty())
             focus = focus->parentWidget();
         visited << (focus ? focus->objectName() : QString());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(visited, (QStringList{"TabRow1", "TabRow2", "UseVWep_Check", "DynaLearn_Check",
-                                   "ClientInfo_Check", "ClientCommands_Check", "BotChat_Check",
-                                   "TimeLimit_Text", "FragLimit_Text", "Lag_Text", "LMap_Option",
-                                   "SMap_Option", "Map_List", "UseBot_List", "CommLine_Text", "TabRow1"}));
+    QCOMPARE(visited,
+             (QStringList{"TabRow1", "TabRow2", "UseVWep_Check", "DynaLearn_Check", "ClientInfo_Check",
+                          "ClientCommands_Check", "BotChat_Check", "TimeLimit_Text", "FragLimit_Text",
+                          "Lag_Text", "LMap_Option", "Map_List", "UseBot_List", "CommLine_Text", "TabRow1"}));
 }
 
+// Every control by Tab, and an option button by the arrow keys from the button of its group Tab stops at.
 void WindowTest::everyEnabledControlIsReachableWithTab() {
     UiRig rig;
     MainWindow& window = rig.show();
@@ -332,32 +347,185 @@ void WindowTest::everyEnabledControlIsReachableWithTab() {
         QVERIFY(!expected.isEmpty());
         window.tabs()->rowBar(0)->setFocus(Qt::TabFocusReason);
         QSet<QString> reached;
-        for (int i = 0; i < 80; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto note = [&expected, &reached] {
             for (QWidget* f = QApplication::focusWidget(); f; f = f->parentWidget())
                 if (expected.contains(f->objectName()))
                     reached.insert(f->objectName());
+        };
+        for (int i = 0; i < 80; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            note();
+            if (QWidget* stop = QApplication::focusWidget(); qobject_cast<QRadioButton*>(stop)) {
+                for (Qt::Key arrow : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Left, Qt::Key_Up}) {
+                    QTest::keyClick(stop, arrow);
+                    note();
+                    stop->setFocus(Qt::TabFocusReason);
+                }
+            }
         }
         QCOMPARE(reached, expected);
     }
 }
 
-void WindowTest::ctrlTabCyclesThePages() {
+void WindowTest::keysChangePages_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("page");
+    const int ctrl = int(Qt::ControlModifier);
+    const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << ctrl << 2;
+    // A real Ctrl+Shift+Tab arrives in either form, depending on the keyboard layer.
+    QTest::newRow("Ctrl+Shift+Tab as Tab") << int(Qt::Key_Tab) << ctrlShift << 0;
+    QTest::newRow("Ctrl+Shift+Tab as Backtab") << int(Qt::Key_Backtab) << ctrlShift << 0;
+    QTest::newRow("Ctrl+PageDown") << int(Qt::Key_PageDown) << ctrl << 2;
+    QTest::newRow("Ctrl+PageUp") << int(Qt::Key_PageUp) << ctrl << 0;
+}
+
+// From the second page, in whatever control the focus is.
+void WindowTest::keysChangePages() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, page);
     UiRig rig;
     MainWindow& window = rig.show();
-    QWidget* start = rig.widget(QStringLiteral("BotChat_Check"));
-    start->setFocus();
+    rig.widget(QStringLiteral("BotChat_Check"))->setFocus();
     QCOMPARE(window.tabs()->currentIndex(), 1);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(window.tabs()->currentIndex(), 2);
-    for (int i = 0; i < 6; ++i)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(window.tabs()->currentIndex(), 0);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(window.tabs()->currentIndex(), 7);
-    // Only the row of the current page shows a selected tab.
-    QCOMPARE(window.tabs()->rowBar(1)->currentIndex(), 3);
-    QVERIFY(!window.tabs()->rowBar(0)->isTabVisible(window.tabs()->rowBar(0)->currentIndex()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(window.tabs()->currentIndex(), page);
+    // Round the end: back from the first page to the last, on from the last to the first.
+    window.tabs()->setCurrentIndex(page == 0 ? 0 : 7);
+    QTest::keyClick(window.tabs()->rowBar(0), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(window.tabs()->currentIndex(), page == 0 ? 7 : 0);
+    // Only the row of the current page holds it as current.
+    QCOMPARE(window.tabs()->rowBar(page == 0 ? 1 : 0)->currentIndex(), page == 0 ? 3 : 0);
+}
+
+// A row keeps a current tab while the other row is in view; a click on it must still show its page.
+void WindowTest::clickOnTheKeptTabOfTheOtherRowShowsItsPage() {
+    UiRig rig;
+    MainWindow& window = rig.show();
+    window.tabs()->setCurrentIndex(5);
+    window.tabs()->setCurrentIndex(1);
+    QTabBar* second = window.tabs()->rowBar(1);
+    QCOMPARE(second->currentIndex(), 1);
+    QTest::mouseClick(second, Qt::LeftButton, {}, second->tabRect(1).center());
+    QCOMPARE(window.tabs()->currentIndex(), 5);
+}
+
+void WindowTest::enterPressesTheFocusedButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+}
+
+void WindowTest::enterPressesTheFocusedButton() {
+    QFETCH(int, key);
+    UiRig rig;
+    MainWindow& window = rig.show();
+    int launches = 0;
+    rig.f().Launch_Com.Click = [&launches] { ++launches; };
+    rig.f().Launch_Com.setEnabled(true);
+    auto* launch = window.findChild<QAbstractButton*>(QStringLiteral("Launch_Com"));
+    launch->setFocus();
+    QTest::keyClick(launch, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(launches, 1);
+    // With a modifier it is no press.
+    QTest::keyClick(launch, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(launches, 1);
+}
+
+void WindowTest::helpMenuOpensWithItsAccessKeyAndF1ShowsAbout() {
+    UiRig rig;
+    MainWindow& window = rig.show();
+    rig.widget(QStringLiteral("BotChat_Check"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QTRY_VERIFY(window.aboutBox() && window.aboutBox()->isVisible());
+    window.aboutBox()->close();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* help = window.findChild<QMenu*>(QStringLiteral("Help_Menu"));
+    QTest::keyClick(&window, Qt::Key_H, Qt::AltModifier);
+    QTRY_VERIFY(help->isVisible());
+    help->close();
+}
+
+void WindowTest::optionButtonsAreRadioButtonsForAssistiveTools() {
+    UiRig rig;
+    MainWindow& window = rig.show();
+    QWidget* longNames = rig.widget(QStringLiteral("LMap_Option"));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(longNames);
+    QCOMPARE(face->role(), QAccessible::RadioButton);
+    QVERIFY(face->state().checked);
+    // A group may still show none selected, and the user's click selects through the control.
+    rig.f().LMap_Option.setValue(false);
+    QVERIFY(!qobject_cast<QRadioButton*>(longNames)->isChecked());
+    QVERIFY(
+        !qobject_cast<QRadioButton*>(window.findChild<QWidget*>(QStringLiteral("SMap_Option")))->isChecked());
+    QTest::mouseClick(window.findChild<QWidget*>(QStringLiteral("SMap_Option")), Qt::LeftButton);
+    QVERIFY(rig.f().SMap_Option.value());
+    QVERIFY(!rig.f().LMap_Option.value());
+}
+
+// The check of the game folder is read out as its text; while it fails, the page says how to choose one.
+void WindowTest::directoryCheckExposesItsTextAndHintsWhileIncorrect() {
+    UiRig rig;
+    MainWindow& window = rig.show();
+    auto* check = window.findChild<QLabel*>(QStringLiteral("ExeFound_Label"));
+    auto* hint = window.findChild<QLabel*>(QStringLiteral("DirHint_Label"));
+    QCOMPARE(accessibleName(check), QStringLiteral("Directory check"));
+    QVERIFY(!hint->isVisible());
+
+    rig.f().ExeFound_Label.setCaption(QStringLiteral("Incorrect directory!!!"));
+    QCOMPARE(accessibleName(check), QStringLiteral("Incorrect directory!!!"));
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->text(), QStringLiteral("Double-click your Quake 2 folder, the one holding quake2.exe"));
+
+    rig.f().ExeFound_Label.setCaption(QStringLiteral("Correct directory"));
+    QCOMPARE(accessibleName(check), QStringLiteral("Correct directory"));
+    QVERIFY(!hint->isVisible());
+}
+
+// Assistive tools read the tick of an entry from the list, whoever set it.
+void WindowTest::tickingAnEntryAnnouncesItsState() {
+    UiRig rig;
+    rig.f().DMSpawn_List.addItems({QStringLiteral("Slash"), QStringLiteral("Hitman")});
+    rig.show();
+    QAccessibleInterface* list =
+        QAccessible::queryAccessibleInterface(rig.widget(QStringLiteral("DMSpawn_List")));
+    auto ticked = [list](int row) { return list->tableInterface()->cellAt(row, 0)->state().checked; };
+    QVERIFY(!ticked(1));
+    rig.f().DMSpawn_List.setChecked(1, true);
+    QVERIFY(ticked(1));
+    QVERIFY(!ticked(0));
+    rig.f().DMSpawn_List.setChecked(1, false);
+    QVERIFY(!ticked(1));
+}
+
+// Every control a player sets or presses says in a tip what it does, and assistive tools read the same.
+void WindowTest::everyControlExplainsItselfInATip() {
+    UiRig rig;
+    MainWindow& window = rig.show();
+    visitEveryPage(window);
+    for (Control* control : rig.f().controls()) {
+        if (dynamic_cast<Label*>(control) || dynamic_cast<Frame*>(control))
+            continue;
+        QWidget* w = window.findChild<QWidget*>(control->name());
+        QVERIFY2(w->toolTip().size() > 20, qPrintable(control->name()));
+        QCOMPARE(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description), w->toolTip());
+    }
+    // What each flag does in the game, not its caption again.
+    QCOMPARE(
+        window.findChild<QWidget*>(QStringLiteral("Flag_Check(12)"))->toolTip(),
+        QStringLiteral("A player who reaches the map's exit ends the match; without it the exit kills."));
+    // While disabled, the program's reason is the tip.
+    rig.f().CTF_Option.setToolTip(QStringLiteral("CTF is not installed for the Eraser Bot"));
+    rig.f().CTF_Option.setEnabled(false);
+    QCOMPARE(window.findChild<QWidget*>(QStringLiteral("CTF_Option"))->toolTip(),
+             QStringLiteral("CTF is not installed for the Eraser Bot"));
+    rig.f().CTF_Option.setEnabled(true);
+    QVERIFY(window.findChild<QWidget*>(QStringLiteral("CTF_Option"))
+                ->toolTip()
+                .startsWith(QStringLiteral("Two teams")));
 }
 
 void WindowTest::failedWriteShowsInTheStatusLine() {
