@@ -2,6 +2,7 @@
 
 #include "Create_Main_Form.h"
 #include "Dialogs.h"
+#include "Game_Search.h"
 #include "Main_Form.h"
 #include "Persisted_Options.h"
 #include "Presets.h"
@@ -322,6 +323,24 @@ QString usageText() {
         "128+N ended by signal N (130 for Ctrl+C, 143 for SIGTERM); with --wait, the game's own.\n");
 }
 
+QString windowUnavailable(const QProcessEnvironment& env) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // A platform chosen by the user (offscreen, vnc, ...) needs no desktop session.
+    if (env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty() &&
+        env.value(QStringLiteral("DISPLAY")).isEmpty() &&
+        env.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
+        return QStringLiteral("the window needs a desktop session (no DISPLAY or WAYLAND_DISPLAY is set); "
+                              "without one use --print-command-line, --launch or settings (see --help)");
+#else
+    (void)env;
+#endif
+    return {};
+}
+
+void lookForTheGame(Main_Form& form, const FileSystem& fs) {
+    form.Find_Game_Folders = [&fs] { return Find_Game_Folders(fs, QDir::homePath()).folders; };
+}
+
 QString versionText() {
     return QStringLiteral("Skarnhold 1.06");
 }
@@ -556,6 +575,8 @@ int runHeadless(const CliOptions& options, ProcessStarter& starter, QTextStream&
     HeadlessDialogs dialogs;
     WatchedStarter watched(starter);
     auto form = Create_Main_Form(Services{host.value()->store, host.value()->fs, dialogs, watched});
+    lookForTheGame(*form, host.value()->fs);
+    form->Take_Found_Game_Folder = true;
     Form_Load(*form);
     err.flush();
     // Asked to stop during start-up: nothing is printed or started, and shut-down still runs.

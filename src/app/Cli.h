@@ -4,6 +4,7 @@
 #include "Result.h"
 #include "SettingsStore.h"
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -45,6 +46,9 @@ struct CliOptions {
 // after "settings" is an operand, so values such as "-1" pass unchanged.
 Result<CliOptions> parseArguments(const QStringList& arguments);
 QString usageText();
+// Why the window cannot open in the session described by `env` (no display to show it on), in one line that
+// names the modes that need none; empty when it can open.
+QString windowUnavailable(const QProcessEnvironment& env);
 QString versionText();
 
 // The host services one run works on: the drive map, the file system seam and the settings store.
@@ -59,6 +63,10 @@ struct Host {
 // opened is no error here: its openError() says why, and the caller decides whether the run goes on.
 // "settings list" and "settings get" open the store read-only.
 Result<std::unique_ptr<Host>> openHost(const CliOptions& options);
+
+// Lets start-up look for the game in the usual places of this user's drives and Steam libraries when it
+// finds no game folder.
+void lookForTheGame(Main_Form& form, const FileSystem& fs);
 
 // The store commands for scripts and repairs. Output is tab-separated, in the store's order.
 int runSettingsCommand(SettingsStore& store, const QStringList& command, QTextStream& out, QTextStream& err);

@@ -18,6 +18,11 @@
 namespace {
 
 int runWindow(int& argc, char** argv, const CliOptions& options, QTextStream& err) {
+    // Qt would abort with advice to reinstall; say what is missing instead.
+    if (const QString why = windowUnavailable(QProcessEnvironment::systemEnvironment()); !why.isEmpty()) {
+        err << "skarnhold: " << why << Qt::endl;
+        return ExitUsage;
+    }
     QApplication app(argc, argv);
     auto host = openHost(options);
     if (!host) {
@@ -36,6 +41,7 @@ int runWindow(int& argc, char** argv, const CliOptions& options, QTextStream& er
     }
     WineProcessStarter starter;
     auto form = Create_Main_Form(Services{host.value()->store, host.value()->fs, dialogs, starter});
+    lookForTheGame(*form, host.value()->fs);
     // A signal that comes during start-up closes the window as soon as it is shown.
     std::unique_ptr<MainWindow> window;
     bool closeAsked = false;

@@ -275,6 +275,11 @@ struct Main_Form {
     // Drive letters the Wine prefix lacks are added without asking (--map-drives).
     bool Map_Drives = false;
 
+    // Looks for game folders in the usual places when start-up finds none; unset, start-up does not look.
+    std::function<QStringList()> Find_Game_Folders;
+    // Whether a game folder found so is taken without asking (the modes without a window).
+    bool Take_Found_Game_Folder = false;
+
     // All controls, for views and tests that walk them.
     std::vector<Control*> controls();
 

@@ -16,6 +16,11 @@ QString RecordingDialogs::input(const QString& prompt, const QString& title, con
     return inputs.isEmpty() ? QString() : inputs.takeFirst();
 }
 
+int RecordingDialogs::choose(const QString& prompt, const QString& title, const QStringList& items) {
+    calls.append({Kind::Choice, prompt, title, MessageIcon::None, items.join(QLatin1Char('\n'))});
+    return choices.isEmpty() ? -1 : choices.takeFirst();
+}
+
 void RecordingDialogs::beep() {
     calls.append({Kind::Beep, {}, {}, MessageIcon::None, {}});
 }
@@ -51,4 +56,9 @@ bool ConsoleDialogs::question(const QString& text, const QString& title, Message
 QString ConsoleDialogs::input(const QString& prompt, const QString& title, const QString&) {
     std::fprintf(stderr, "%s: %s (cancelled)\n", qPrintable(title), qPrintable(prompt));
     return {};
+}
+
+int ConsoleDialogs::choose(const QString& prompt, const QString& title, const QStringList&) {
+    std::fprintf(stderr, "%s: %s (cancelled)\n", qPrintable(title), qPrintable(prompt));
+    return -1;
 }

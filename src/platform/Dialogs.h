@@ -15,13 +15,15 @@ public:
     virtual bool question(const QString& text, const QString& title, MessageIcon icon) = 0;
     // Text input; an empty text when cancelled.
     virtual QString input(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+    // One of `items`, picked from a list; its index, or -1 when cancelled.
+    virtual int choose(const QString& prompt, const QString& title, const QStringList& items) = 0;
     virtual void beep() = 0;
 };
 
 // Test double: answers questions and inputs from a script and records every call.
 class RecordingDialogs : public Dialogs {
 public:
-    enum class Kind { Message, Question, Input, Beep };
+    enum class Kind { Message, Question, Input, Choice, Beep };
     struct Call {
         Kind kind;
         QString text;
@@ -33,12 +35,15 @@ public:
     void message(const QString& text, const QString& title, MessageIcon icon) override;
     bool question(const QString& text, const QString& title, MessageIcon icon) override;
     QString input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    // Records the items, one a line, as the call's defaultText.
+    int choose(const QString& prompt, const QString& title, const QStringList& items) override;
     void beep() override;
 
     // Scripted answers, used first to last; a question with no scripted answer is answered No,
-    // an input with none is cancelled.
+    // an input or a choice with none is cancelled.
     QList<bool> answers;
     QStringList inputs;
+    QList<int> choices;
 
     QList<Call> calls;
     QList<Call> messages() const; // message boxes only
@@ -47,12 +52,13 @@ public:
     void clear() { calls.clear(); }
 };
 
-// Writes every message to standard error as "Title: text" and answers every question No;
-// used by the headless command-line modes.
+// Writes every message to standard error as "Title: text", answers every question No and cancels every
+// choice; used by the headless command-line modes.
 class ConsoleDialogs : public Dialogs {
 public:
     void message(const QString& text, const QString& title, MessageIcon icon) override;
     bool question(const QString& text, const QString& title, MessageIcon icon) override;
     QString input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    int choose(const QString& prompt, const QString& title, const QStringList& items) override;
     void beep() override {}
 };

@@ -729,3 +729,8 @@ QString FileSystem::decode(QByteArrayView bytes) {
     }
     return text;
 }
+
+QString FileSystem::canonicalHostPath(const QString& winPath) const {
+    const QString host = hostPath(winPath);
+    return host.isEmpty() ? QString() : QFileInfo(host).canonicalFilePath();
+}

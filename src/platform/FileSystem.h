@@ -70,6 +70,10 @@ public:
     // The Windows path of a host path through the longest matching drive; empty when no drive holds it.
     QString windowsPath(const QString& hostPath) const;
 
+    // The host folder or file `winPath` resolves to with every link followed, the same for every path that
+    // reaches it; empty when it does not exist.
+    QString canonicalHostPath(const QString& winPath) const;
+
     bool exists(const QString& winPath) const;
     bool isDirectory(const QString& winPath) const;
     bool isFile(const QString& winPath) const;

@@ -36,6 +36,12 @@ bool QtDialogs::question(const QString& text, const QString& title, MessageIcon 
     return box.exec() == QMessageBox::Yes;
 }
 
+int QtDialogs::choose(const QString& prompt, const QString& title, const QStringList& items) {
+    bool ok = false;
+    const QString picked = QInputDialog::getItem(parent(), title, prompt, items, 0, false, &ok);
+    return ok ? int(items.indexOf(picked)) : -1;
+}
+
 QString QtDialogs::input(const QString& prompt, const QString& title, const QString& defaultText) {
     bool ok = false;
     const QString text = QInputDialog::getText(parent(), title, prompt, QLineEdit::Normal, defaultText, &ok);

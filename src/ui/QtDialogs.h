@@ -14,6 +14,7 @@ public:
     void message(const QString& text, const QString& title, MessageIcon icon) override;
     bool question(const QString& text, const QString& title, MessageIcon icon) override;
     QString input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    int choose(const QString& prompt, const QString& title, const QStringList& items) override;
     void beep() override;
 
 private:

@@ -1,4 +1,5 @@
 #include "FormFixture.h"
+#include "Game_Search.h"
 #include "Main_Form.h"
 #include "SettingsStore.h"
 #include "Startup.h"
@@ -19,6 +20,9 @@ private Q_SLOTS:
     void upgradeStep_data();
     void upgradeStep();
     void removedGameFolderFallsBackToStartupDir();
+    void gameFolderFoundElsewhereIsOffered_data();
+    void gameFolderFoundElsewhereIsOffered();
+    void startupDirHoldingTheGameIsNotSearchedFrom();
     void removedBatchFolderFallsBackToStartupDir();
     void shutDownWritesOnlyWhatChanged();
     void storeThatCannotBeSavedIsSaidBeforeStart();
@@ -200,6 +204,91 @@ void StartupTest::shutDownWritesOnlyWhatChanged() {
     QCOMPARE(setting(fx, "FreeClients"), QStringLiteral("9"));  // likewise
     QCOMPARE(setting(fx, "Spawn"), QStringLiteral("Specific")); // not stored at start, stored since
     QCOMPARE(setting(fx, "MapOption"), QStringLiteral("0"));    // not stored at all: this run's
+}
+
+void StartupTest::gameFolderFoundElsewhereIsOffered_data() {
+    QTest::addColumn<QStringList>("games");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QList<int>>("choices");
+    QTest::addColumn<bool>("take");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QString>("gameDir");
+
+    const QStringList one{QStringLiteral("C:\\Games\\Quake2")};
+    const QStringList two{QStringLiteral("C:\\Games\\Quake2"), QStringLiteral("C:\\Quake2")};
+    const QString question =
+        QStringLiteral("Quake 2 Found? Use the Quake 2 folder found at C:\\Games\\Quake2?");
+    const QString choice = QStringLiteral("Quake 2 Found? Quake 2 was found in several folders. Which one do "
+                                          "you play from? [C:\\Games\\Quake2|C:\\Quake2]");
+    QTest::newRow("one, taken") << one << QList<bool>{true} << QList<int>{} << false << QStringList{question}
+                                << QStringLiteral("C:\\Games\\Quake2");
+    QTest::newRow("one, declined") << one << QList<bool>{false} << QList<int>{} << false
+                                   << QStringList{question} << QStringLiteral("C:\\");
+    QTest::newRow("several, the second chosen") << two << QList<bool>{} << QList<int>{1} << false
+                                                << QStringList{choice} << QStringLiteral("C:\\Quake2");
+    QTest::newRow("several, cancelled")
+        << two << QList<bool>{} << QList<int>{-1} << false << QStringList{choice} << QStringLiteral("C:\\");
+    QTest::newRow("without a window")
+        << two << QList<bool>{} << QList<int>{} << true
+        << QStringList{"Quake 2 Found: Using the Quake 2 folder found at C:\\Games\\Quake2"}
+        << QStringLiteral("C:\\Games\\Quake2");
+    QTest::newRow("none") << QStringList{} << QList<bool>{} << QList<int>{} << false << QStringList{}
+                          << QStringLiteral("C:\\");
+}
+
+// A first start in a folder that is not the game's looks for the game and offers what it found.
+void StartupTest::gameFolderFoundElsewhereIsOffered() {
+    QFETCH(QStringList, games);
+    QFETCH(QList<bool>, answers);
+    QFETCH(QList<int>, choices);
+    QFETCH(bool, take);
+    QFETCH(QStringList, asked);
+    QFETCH(QString, gameDir);
+    FormFixture fx;
+    for (const QString& game : games)
+        makeGameFolder(fx.drive, game);
+    Main_Form& form = fx.f();
+    form.Find_Game_Folders = [&fx] { return Find_Game_Folders(fx.fs, QString()).folders; };
+    form.Take_Found_Game_Folder = take;
+    fx.dialogs.answers = answers;
+    fx.dialogs.choices = choices;
+
+    Form_Load(form);
+
+    QStringList seen;
+    for (const auto& call : fx.dialogs.calls) {
+        if (call.kind == RecordingDialogs::Kind::Question)
+            seen << call.title + QStringLiteral("? ") + call.text;
+        else if (call.kind == RecordingDialogs::Kind::Choice)
+            seen << call.title + QStringLiteral("? ") + call.text + QStringLiteral(" [") +
+                        call.defaultText.split(QLatin1Char('\n')).join(QLatin1Char('|')) + QLatin1Char(']');
+        else if (call.kind == RecordingDialogs::Kind::Message &&
+                 call.title != QStringLiteral("Successful Install"))
+            seen << call.title + QStringLiteral(": ") + call.text;
+    }
+    QCOMPARE(seen, asked);
+    QCOMPARE(form.Dir1.path(), gameDir);
+    QCOMPARE(form.ExeFound_Label.caption(),
+             QString(gameDir == QStringLiteral("C:\\") ? "Incorrect directory!!!" : "Correct directory"));
+    // The folder taken is the one the add-on's files are read from and the one shut-down keeps.
+    QCOMPARE(form.UseBot_List.items(),
+             gameDir == QStringLiteral("C:\\") ? QStringList() : QStringList{QStringLiteral("Eraser Bot")});
+    Form_Unload(form);
+    QCOMPARE(setting(fx, "Path"), gameDir);
+}
+
+void StartupTest::startupDirHoldingTheGameIsNotSearchedFrom() {
+    FormFixture fx(QStringLiteral("C:\\Quake2"));
+    makeGameFolder(fx.drive);
+    makeGameFolder(fx.drive, QStringLiteral("C:\\Games\\Quake2"));
+    int searches = 0;
+    fx.f().Find_Game_Folders = [&searches] {
+        ++searches;
+        return QStringList{QStringLiteral("C:\\Games\\Quake2")};
+    };
+    Form_Load(fx.f());
+    QCOMPARE(searches, 0);
+    QCOMPARE(fx.f().Dir1.path(), QStringLiteral("C:\\Quake2"));
 }
 
 void StartupTest::removedBatchFolderFallsBackToStartupDir() {

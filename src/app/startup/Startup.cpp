@@ -8,6 +8,7 @@
 #include "Dialogs.h"
 #include "FileSystem.h"
 #include "Game_Directory.h"
+#include "Game_Search.h"
 #include "Main_Form.h"
 #include "Map_Catalogue.h"
 #include "Map_Cycle.h"
@@ -52,7 +53,19 @@ void restoreGameDrive(Main_Form& form, const QString& savedDrive) {
     form.Drive1.setDrive(Drive_Selector_Text(form.fs.currentDrive()));
 }
 
-// Steps 7 and 8: the saved game directory, or StartupDir, then the directory check.
+// Shows the directory just entered as the game directory and checks it.
+void showGameDirectory(Main_Form& form) {
+    const QString dir = form.fs.currentDirectory();
+    form.Dir1.setPath(dir);
+    showDriveOf(form.Drive1, dir);
+    form.Drive1.refresh();
+    form.Dir1.refresh();
+    // Also when Dir1 already showed this directory and its change handling did not run.
+    Check_Game_Directory(form);
+}
+
+// Steps 7 and 8: the saved game directory, or StartupDir, then the directory check. When neither holds the
+// game, a folder found in the usual places may take their place.
 void restoreGameDirectory(Main_Form& form, const QString& savedPath) {
     bool entered = false;
     if (!savedPath.isEmpty()) {
@@ -62,13 +75,12 @@ void restoreGameDirectory(Main_Form& form, const QString& savedPath) {
     }
     if (!entered && !Enter_Directory(form.fs, form.StartupDir).ok())
         return;
-    const QString dir = form.fs.currentDirectory();
-    form.Dir1.setPath(dir);
-    showDriveOf(form.Drive1, dir);
-    form.Drive1.refresh();
-    form.Dir1.refresh();
-    // Also when Dir1 already showed this directory and its change handling did not run.
-    Check_Game_Directory(form);
+    showGameDirectory(form);
+    if (Game_Directory_Correct(form) || !form.Find_Game_Folders)
+        return;
+    const QString found = Choose_Found_Game_Folder(form, form.Find_Game_Folders());
+    if (!found.isEmpty() && Enter_Directory(form.fs, found).ok())
+        showGameDirectory(form);
 }
 
 // Step 10: the batch drive; the game drive stays current when it cannot be made current.
