@@ -35,6 +35,7 @@ private Q_SLOTS:
     void wrongArgumentsExitTwo_data();
     void wrongArgumentsExitTwo();
     void versionAndHelp();
+    void windowWithoutADisplayExitsTwoNamingTheHeadlessModes();
     void launchStartsTheComposedLineThroughTheRunner();
     void presetSaveListShowDelete();
     void presetStartsEachMode();
@@ -404,6 +405,19 @@ void CliTest::versionAndHelp() {
     for (const char* word :
          {"--print-command-line", "--launch", "settings delete SECTION [KEY]", "--drives MAP"})
         QVERIFY2(help.contains(word), word);
+}
+
+void CliTest::windowWithoutADisplayExitsTwoNamingTheHeadlessModes() {
+    Rig rig;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        rig.env.remove(QString::fromLatin1(name));
+    const Run r = rig.run({});
+    QCOMPARE(r.code, 2);
+    QCOMPARE(r.out, QString());
+    QCOMPARE(r.err,
+             QStringLiteral("skarnhold: the window needs a desktop session (no DISPLAY or WAYLAND_DISPLAY "
+                            "is set); without one use --print-command-line, --launch or settings (see "
+                            "--help)\n"));
 }
 
 void CliTest::launchStartsTheComposedLineThroughTheRunner() {
