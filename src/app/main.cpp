@@ -53,7 +53,7 @@ int runWindow(int& argc, char** argv, const CliOptions& options, QTextStream& er
     // Start-up runs before the window exists, so its messages come first and the window opens on the
     // restored options.
     Form_Load(*form);
-    window = std::make_unique<MainWindow>(*form);
+    window = std::make_unique<MainWindow>(*form, options.preset);
     dialogs.setParentWindow(window.get());
     bool unloaded = false;
     auto unload = [&] {

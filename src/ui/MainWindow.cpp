@@ -7,6 +7,7 @@
 #include "GameLogViewer.h"
 #include "Launching.h"
 #include "Pictures.h"
+#include "PresetBar.h"
 #include "TabPages.h"
 #include "TabStrip.h"
 
@@ -28,7 +29,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-MainWindow::MainWindow(Main_Form& form, QWidget* parent)
+MainWindow::MainWindow(Main_Form& form, const QString& preset, QWidget* parent)
     : QMainWindow(parent), form_(form), binding_(new Binding(form, this)) {
     setObjectName(QStringLiteral("Main_Form"));
     // Sizable, but without a maximise button.
@@ -56,6 +57,8 @@ MainWindow::MainWindow(Main_Form& form, QWidget* parent)
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
     layout->addWidget(tabs_, 1);
+    presets_ = new PresetBar(form, preset);
+    layout->addWidget(presets_);
     layout->addWidget(commandLineRow());
     setCentralWidget(central);
 
@@ -132,6 +135,9 @@ QWidget* MainWindow::commandLineRow() {
 }
 
 void MainWindow::buildMenu() {
+    QMenu* presets = menuBar()->addMenu(QStringLiteral("&Presets"));
+    presets->setObjectName(QStringLiteral("Presets_Menu"));
+    presets_->fillMenu(presets);
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help_Menu"));
     QAction* showLog = help->addAction(QStringLiteral("Show Game Log"));
@@ -184,8 +190,8 @@ void MainWindow::buildStatusLine() {
     });
 }
 
-// Tab visits the tab rows, then every control of the page in view in reading order, then the command line
-// and the Launch button.
+// Tab visits the tab rows, then every control of the page in view in reading order, then the preset row, the
+// command line and the Launch button.
 void MainWindow::setReadingTabOrder() {
     QList<QWidget*> chain;
     for (int row = 0; tabs_->rowBar(row); ++row)
@@ -196,6 +202,9 @@ void MainWindow::setReadingTabOrder() {
         for (QWidget* widget : binding_->madeInOrder())
             if (takesTab(widget) && tabs_->page(page)->isAncestorOf(widget))
                 chain.append(widget);
+    for (QWidget* widget : presets_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (takesTab(widget))
+            chain.append(widget);
     for (QWidget* widget : binding_->madeInOrder())
         if (takesTab(widget) && !tabs_->isAncestorOf(widget))
             chain.append(widget);

@@ -9,6 +9,7 @@
 class AboutForm;
 class GameLogViewer;
 class Binding;
+class PresetBar;
 class QLabel;
 class TabStrip;
 
@@ -16,7 +17,8 @@ class TabStrip;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(Main_Form& form, QWidget* parent = nullptr);
+    // `preset`: the preset the window starts on (--preset), shown as the current one.
+    explicit MainWindow(Main_Form& form, const QString& preset = QString(), QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Runs when the user closes the window: the shut-down sequence.
@@ -29,6 +31,7 @@ public:
     void showGameLog(const QString& file = QString());
     GameLogViewer* gameLogViewer() const;
     TabStrip* tabs() const { return tabs_; }
+    PresetBar* presets() const { return presets_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -44,6 +47,7 @@ private:
     Main_Form& form_;
     Binding* binding_;
     TabStrip* tabs_ = nullptr;
+    PresetBar* presets_ = nullptr;
     QPointer<AboutForm> about_;
     QPointer<GameLogViewer> logViewer_;
 };

@@ -1,6 +1,9 @@
 #include "FormFixture.h"
 #include "GameLogViewer.h"
 #include "MainWindow.h"
+#include "Main_Form.h"
+#include "PresetBar.h"
+#include "Presets.h"
 #include "Startup.h"
 #include "UiRig.h"
 
@@ -30,6 +33,7 @@ private Q_SLOTS:
     void enteringTheGameFolderChecksItAndComposes();
     void unavailableDriveSaysSoAndGoesBack();
     void launchedGameShowsInTheStatusLineUntilItEnds();
+    void presetRowChoosesSavesAndShowsChanged();
 };
 
 namespace {
@@ -46,11 +50,14 @@ struct Started {
     FormFixture fx{QStringLiteral("C:\\Quake2")};
     std::unique_ptr<MainWindow> window;
 
-    Started() {
+    // `before` runs on the started form before the window is made on the preset `preset`.
+    explicit Started(const std::function<void(Main_Form&)>& before = {}, const QString& preset = {}) {
         makeGameFolder(fx.drive);
         Form_Load(fx.f());
         fx.f().BotChat_Check.setValue(0);
-        window = std::make_unique<MainWindow>(fx.f());
+        if (before)
+            before(fx.f());
+        window = std::make_unique<MainWindow>(fx.f(), preset);
         window->show();
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window.get()))
@@ -193,6 +200,57 @@ void EndToEndTest::launchedGameShowsInTheStatusLineUntilItEnds() {
     QVERIFY(text->toPlainText().startsWith(QStringLiteral("Command line: C:\\Quake2\\quake2.exe ")));
     QCOMPARE(app.window->findChild<QAction*>(QStringLiteral("OpenLogFolder_MenuItem"))->text(),
              QStringLiteral("Open Log Folder"));
+}
+
+// Started on a preset (as --preset starts the window): the row shows it, a change shows "(changed)", picking
+// the other preset in the combo applies it, and Save As adds one.
+void EndToEndTest::presetRowChoosesSavesAndShowsChanged() {
+    Started app(
+        [](Main_Form& form) {
+            form.BotSkill_Combo.pick(4); // "3"
+            Save_Preset(form.store, Preset_From_Form(form, QStringLiteral("Hard")));
+            form.BotSkill_Combo.pick(0); // "Auto"
+            Save_Preset(form.store, Preset_From_Form(form, QStringLiteral("Easy")));
+        },
+        QStringLiteral("Easy"));
+    auto* combo = app.window->findChild<QComboBox*>(QStringLiteral("Preset_Combo"));
+    auto* changed = app.window->findChild<QLabel*>(QStringLiteral("PresetChanged_Label"));
+    QCOMPARE(combo->currentText(), QStringLiteral("Easy"));
+    QCOMPARE(combo->count(), 2);
+    QCOMPARE(changed->text(), QString());
+    QVERIFY(app.window->findChild<QAbstractButton*>(QStringLiteral("PresetSave_Com"))->isEnabled());
+
+    clickCheckBox(app.widget<QAbstractButton>(QStringLiteral("BotChat_Check")));
+    QCOMPARE(changed->text(), QStringLiteral("(changed)"));
+
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down); // from "Easy" to "Hard"
+    QCOMPARE(combo->currentText(), QStringLiteral("Hard"));
+    QVERIFY2(app.commandLine().contains(QLatin1String(" +skill 3 ")), qPrintable(app.commandLine()));
+    QVERIFY(app.commandLine().contains(QLatin1String(" +set bot_chat 0 ")));
+    QVERIFY(!app.widget<QAbstractButton>(QStringLiteral("BotChat_Check"))->isChecked());
+    QCOMPARE(changed->text(), QString());
+
+    app.fx.dialogs.inputs << QStringLiteral("Hard with chat");
+    clickCheckBox(app.widget<QAbstractButton>(QStringLiteral("BotChat_Check")));
+    app.window->findChild<QAbstractButton*>(QStringLiteral("PresetSaveAs_Com"))->click();
+    QCOMPARE(combo->currentText(), QStringLiteral("Hard with chat"));
+    QCOMPARE(combo->count(), 3);
+    QCOMPARE(changed->text(), QString());
+
+    // The menu offers the same, with the file actions; without a current preset only those that need none.
+    auto* menu = app.window->findChild<QMenu*>(QStringLiteral("Presets_Menu"));
+    QStringList items;
+    for (QAction* item : menu->actions())
+        items << item->text();
+    QCOMPARE(items,
+             (QStringList{"&Save", "Save &As...", "Re&name...", "De&lete", "&Export...", "&Import..."}));
+    app.fx.dialogs.answers << true;
+    app.window->findChild<QAction*>(QStringLiteral("PresetDelete_MenuItem"))->trigger();
+    QCOMPARE(combo->currentIndex(), -1);
+    QCOMPARE(combo->count(), 2);
+    QVERIFY(!app.window->findChild<QAction*>(QStringLiteral("PresetExport_MenuItem"))->isEnabled());
+    QVERIFY(app.window->findChild<QAction*>(QStringLiteral("PresetImport_MenuItem"))->isEnabled());
 }
 
 QTEST_MAIN(EndToEndTest)
