@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "FileSystem.h"
 #include "MainWindow.h"
+#include "Presets.h"
 #include "ProcessStarter.h"
 #include "SampleGame.h"
 #include "SettingsStore.h"
@@ -47,8 +48,11 @@ int main(int argc, char** argv) {
     RecordingProcessStarter starter;
     auto form = Create_Main_Form(Services{store, fs, dialogs, starter});
     Form_Load(*form);
-    // A few choices, so the pages show what a user would see mid-way.
     Main_Form& f = *form;
+    f.CTF_Option.setValue(true);
+    Save_Preset(store, Preset_From_Form(f, QStringLiteral("CTF with friends")));
+    f.DM_Option.setValue(true);
+    // A few choices, so the pages show what a user would see mid-way.
     f.BotChat_Check.setChecked(true);
     f.ClientCommands_Check.setChecked(true);
     for (int flag : {2, 5, 10})
@@ -63,7 +67,10 @@ int main(int argc, char** argv) {
     if (f.Map_List.count() > 3)
         f.Map_List.click(3);
 
-    MainWindow window(f);
+    // A second preset, and the window on the first as --preset would start it.
+    Save_Preset(store, Preset_From_Form(f, QStringLiteral("Quick DM")));
+
+    MainWindow window(f, QStringLiteral("Quick DM"));
     window.show();
     int failures = 0;
     auto shoot = [&](QWidget* widget, const QString& name) {
@@ -79,6 +86,10 @@ int main(int argc, char** argv) {
         QTabBar* bar = tabs->rowBar(i / 4);
         shoot(&window, QStringLiteral("tab-%1-%2").arg(i + 1).arg(slug(bar->tabText(i % 4))));
     }
+    // A setup changed since its preset was chosen.
+    tabs->setCurrentIndex(1);
+    f.BotChat_Check.click();
+    shoot(&window, QStringLiteral("presets"));
     window.showAbout();
     shoot(window.aboutBox(), QStringLiteral("about"));
     window.aboutBox()->close();
