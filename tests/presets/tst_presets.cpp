@@ -27,6 +27,7 @@ private Q_SLOTS:
     void choosingAPresetGivesWhatSettingItByHandGave_data();
     void choosingAPresetGivesWhatSettingItByHandGave();
     void presetWithAGoneGameFolderSaysSoAndKeepsTheRest();
+    void closingAfterChoosingStoresWhatTheWindowShows();
     void saveRenameDeleteAndAnotherCopySeesThem();
     void fileTextIsTheDocumentedFormat();
     void exportThenImportOnAFreshStoreRoundTrips();
@@ -187,6 +188,26 @@ void PresetsTest::presetWithAGoneGameFolderSaysSoAndKeepsTheRest() {
     QVERIFY(form.Flag_Check[2].checked());
     QVERIFY(form.Flag_Check[16].checked());
     QVERIFY(!form.Flag_Check[0].checked());
+}
+
+// Choosing a preset changes the saved setup at once; an option then set back by hand to what start-up gave
+// it must still reach the store at shut-down.
+void PresetsTest::closingAfterChoosingStoresWhatTheWindowShows() {
+    Rig rig;
+    Main_Form& form = rig.f();
+    QCOMPARE(form.BotSkill_Combo.text(), QStringLiteral("1"));
+    QVERIFY(Save_Preset(rig.fx.store, samplePreset()).ok());
+    choose(form, QStringLiteral("Quick DM"));
+    QCOMPARE(rig.fx.store.Read_Setting(QStringLiteral("Startup"), QStringLiteral("Skill")),
+             QStringLiteral("3"));
+
+    form.BotSkill_Combo.pick(2); // "1", as the start gave it
+    Form_Unload(form);
+
+    QCOMPARE(rig.fx.store.Read_Setting(QStringLiteral("Startup"), QStringLiteral("Skill")),
+             QStringLiteral("1"));
+    QCOMPARE(rig.fx.store.Read_Setting(QStringLiteral("Startup"), QStringLiteral("DMBotEntities")),
+             QStringLiteral("8"));
 }
 
 void PresetsTest::saveRenameDeleteAndAnotherCopySeesThem() {
