@@ -259,6 +259,8 @@ void Restore_Saved_Setup(Main_Form& form) {
     Restore_BatchFileIndex(form, saved.BatchFileIndex);
     form.Compositions_Held = false;
     Command_Line_Builder(form, form.UseBot_List.listIndex());
+    // The store holds this setup now, as after a start: shut-down writes what changes from here on.
+    Remember_Restored_Options(form, saved.Stored_Keys);
 }
 
 void Form_Unload(Main_Form& form) {
