@@ -172,20 +172,20 @@ void PresetPanelTest::exportAndImport() {
 
     const QString line = rig.f().CommLine_Text.text();
     chosen = rig.fx.drive.dir.filePath(QStringLiteral("bad.ini"));
-    writeHostFile(chosen, "[Skarnhold Preset]\nFormat=1\nName=Bad\n[Startup]\nSkill=2\nLag=0.5\n");
-    rig.fx.dialogs.clear();
-    rig.panel.importFile();
-    QCOMPARE(rig.calls(),
+    const auto importText = [&](const QByteArray& text) {
+        writeHostFile(chosen, "[Skarnhold Preset]\nFormat=1\n" + text);
+        rig.fx.dialogs.clear();
+        rig.panel.importFile();
+        return rig.calls();
+    };
+    QCOMPARE(importText("Name=Bad\n[Startup]\nSkill=2\nLag=0.5\n"),
              QStringList{QStringLiteral("Import Preset: %1:6: Lag: \"0.5\" is not a number of one to "
                                         "three digits\n\nNothing was imported.")
                              .arg(chosen)});
     QCOMPARE(rig.panel.names(), (QStringList{"Medium again", "Medium bots"}));
     QCOMPARE(rig.f().CommLine_Text.text(), line);
 
-    writeHostFile(chosen, "[Skarnhold Preset]\nFormat=1\nName=Odd\n[Startup]\nSkill=2\nColour=red\n");
-    rig.fx.dialogs.clear();
-    rig.panel.importFile();
-    QCOMPARE(rig.calls(),
+    QCOMPARE(importText("Name=Odd\n[Startup]\nSkill=2\nColour=red\n"),
              QStringList{QStringLiteral("Import Preset: The preset \"Odd\" was imported without these "
                                         "lines:\n%1:6: unknown key \"Colour\" in [Startup] skipped")
                              .arg(chosen)});
