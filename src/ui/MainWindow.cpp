@@ -58,7 +58,6 @@ MainWindow::MainWindow(Main_Form& form, const QString& preset, QWidget* parent)
     auto* layout = new QVBoxLayout(central);
     layout->addWidget(tabs_, 1);
     presets_ = new PresetBar(form, preset);
-    layout->addWidget(presets_);
     layout->addWidget(commandLineRow());
     setCentralWidget(central);
 
@@ -138,6 +137,8 @@ void MainWindow::buildMenu() {
     QMenu* presets = menuBar()->addMenu(QStringLiteral("&Presets"));
     presets->setObjectName(QStringLiteral("Presets_Menu"));
     presets_->fillMenu(presets);
+    // Beside the menus, where it costs the pages no height.
+    menuBar()->setCornerWidget(presets_, Qt::TopRightCorner);
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help_Menu"));
     QAction* showLog = help->addAction(QStringLiteral("Show Game Log"));

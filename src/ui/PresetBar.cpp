@@ -9,25 +9,23 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
-#include <QPushButton>
 
 namespace {
 
-// The panel's actions: a button of the row (where it has one) and an item of the "Presets" menu.
+// The panel's actions, as items of the "Presets" menu.
 struct PresetAction {
-    const char* button;
     const char* menuItem;
     const char* text;
     void (Preset_Panel::*action)();
     bool needsCurrent;
 };
 constexpr PresetAction Actions[] = {
-    {"PresetSave_Com", "PresetSave_MenuItem", "&Save", &Preset_Panel::save, true},
-    {"PresetSaveAs_Com", "PresetSaveAs_MenuItem", "Save &As...", &Preset_Panel::saveAs, false},
-    {"PresetRename_Com", "PresetRename_MenuItem", "Re&name...", &Preset_Panel::rename, true},
-    {"PresetDelete_Com", "PresetDelete_MenuItem", "De&lete", &Preset_Panel::remove, true},
-    {nullptr, "PresetExport_MenuItem", "&Export...", &Preset_Panel::exportFile, true},
-    {nullptr, "PresetImport_MenuItem", "&Import...", &Preset_Panel::importFile, false},
+    {"PresetSave_MenuItem", "&Save", &Preset_Panel::save, true},
+    {"PresetSaveAs_MenuItem", "Save &As...", &Preset_Panel::saveAs, false},
+    {"PresetRename_MenuItem", "Re&name...", &Preset_Panel::rename, true},
+    {"PresetDelete_MenuItem", "De&lete", &Preset_Panel::remove, true},
+    {"PresetExport_MenuItem", "&Export...", &Preset_Panel::exportFile, true},
+    {"PresetImport_MenuItem", "&Import...", &Preset_Panel::importFile, false},
 };
 
 } // namespace
@@ -45,10 +43,12 @@ PresetBar::PresetBar(Main_Form& form, const QString& current, QWidget* parent)
     combo_->setObjectName(QStringLiteral("Preset_Combo"));
     combo_->setAccessibleName(QStringLiteral("Preset"));
     combo_->setPlaceholderText(QStringLiteral("(no preset)"));
+    // It sits in the menu bar, which it must not make taller.
+    combo_->setFrame(false);
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo_->setMinimumContentsLength(18);
     combo_->aboutToOpen = [this] { redraw(); };
-    auto* label = new QLabel(QStringLiteral("&Preset:"));
+    auto* label = new QLabel(QStringLiteral("Pr&eset:"));
     label->setBuddy(combo_);
     changed_ = new QLabel;
     changed_->setObjectName(QStringLiteral("PresetChanged_Label"));
@@ -58,18 +58,6 @@ PresetBar::PresetBar(Main_Form& form, const QString& current, QWidget* parent)
     layout->addWidget(label);
     layout->addWidget(combo_);
     layout->addWidget(changed_);
-    for (const PresetAction& a : Actions) {
-        if (!a.button)
-            continue;
-        auto* button = new QPushButton(QString::fromLatin1(a.text));
-        button->setObjectName(QString::fromLatin1(a.button));
-        connect(button, &QPushButton::clicked, this,
-                [this, action = a.action] { act([this, action] { (panel_.*action)(); }); });
-        if (a.needsCurrent)
-            buttonsNeedCurrent_ << button;
-        layout->addWidget(button);
-    }
-    layout->addStretch(1);
 
     connect(combo_, &QComboBox::activated, this, [this](int index) {
         const QString name = combo_->itemText(index);
@@ -114,8 +102,6 @@ void PresetBar::redraw() {
     }
     combo_->setCurrentIndex(int(names.indexOf(panel_.current())));
     const bool hasCurrent = combo_->currentIndex() >= 0;
-    for (QAbstractButton* button : buttonsNeedCurrent_)
-        button->setEnabled(hasCurrent);
     for (QAction* item : needCurrent_)
         item->setEnabled(hasCurrent);
     showChanged();

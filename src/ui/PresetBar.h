@@ -6,7 +6,6 @@
 #include <QWidget>
 #include <functional>
 
-class QAbstractButton;
 class QLabel;
 class QMenu;
 
@@ -19,15 +18,15 @@ public:
     void showPopup() override;
 };
 
-// The row of the window that shows the presets: the combo (choosing an entry applies it), "(changed)"
-// while the setup on show differs from the chosen preset, and the buttons of the panel's actions.
+// The presets in the window's menu bar: the combo (choosing an entry applies it) and "(changed)" while the
+// setup on show differs from the chosen preset; the panel's actions are items of the "Presets" menu.
 class PresetBar : public QWidget {
     Q_OBJECT
 public:
     PresetBar(Main_Form& form, const QString& current, QWidget* parent = nullptr);
 
     Preset_Panel& panel() { return panel_; }
-    // The same actions as the buttons, with Export and Import, for the window's "Presets" menu.
+    // The panel's actions as items of the window's "Presets" menu.
     void fillMenu(QMenu* menu);
     // Redraws the entries, the current one, "(changed)" and which actions apply.
     void redraw();
@@ -42,6 +41,5 @@ private:
     PresetCombo* combo_;
     QLabel* changed_;
     QList<QAction*> needCurrent_;
-    QList<QAbstractButton*> buttonsNeedCurrent_;
     bool acting_ = false;
 };

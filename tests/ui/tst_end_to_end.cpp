@@ -203,7 +203,7 @@ void EndToEndTest::launchedGameShowsInTheStatusLineUntilItEnds() {
 }
 
 // Started on a preset (as --preset starts the window): the row shows it, a change shows "(changed)", picking
-// the other preset in the combo applies it, and Save As adds one.
+// the other preset in the combo applies it, and Save As in the Presets menu adds one.
 void EndToEndTest::presetRowChoosesSavesAndShowsChanged() {
     Started app(
         [](Main_Form& form) {
@@ -218,7 +218,7 @@ void EndToEndTest::presetRowChoosesSavesAndShowsChanged() {
     QCOMPARE(combo->currentText(), QStringLiteral("Easy"));
     QCOMPARE(combo->count(), 2);
     QCOMPARE(changed->text(), QString());
-    QVERIFY(app.window->findChild<QAbstractButton*>(QStringLiteral("PresetSave_Com"))->isEnabled());
+    QVERIFY(app.window->findChild<QAction*>(QStringLiteral("PresetSave_MenuItem"))->isEnabled());
 
     clickCheckBox(app.widget<QAbstractButton>(QStringLiteral("BotChat_Check")));
     QCOMPARE(changed->text(), QStringLiteral("(changed)"));
@@ -233,12 +233,12 @@ void EndToEndTest::presetRowChoosesSavesAndShowsChanged() {
 
     app.fx.dialogs.inputs << QStringLiteral("Hard with chat");
     clickCheckBox(app.widget<QAbstractButton>(QStringLiteral("BotChat_Check")));
-    app.window->findChild<QAbstractButton*>(QStringLiteral("PresetSaveAs_Com"))->click();
+    app.window->findChild<QAction*>(QStringLiteral("PresetSaveAs_MenuItem"))->trigger();
     QCOMPARE(combo->currentText(), QStringLiteral("Hard with chat"));
     QCOMPARE(combo->count(), 3);
     QCOMPARE(changed->text(), QString());
 
-    // The menu offers the same, with the file actions; without a current preset only those that need none.
+    // Without a current preset only the actions that need none are offered.
     auto* menu = app.window->findChild<QMenu*>(QStringLiteral("Presets_Menu"));
     QStringList items;
     for (QAction* item : menu->actions())

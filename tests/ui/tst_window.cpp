@@ -308,26 +308,25 @@ void WindowTest::accessibleNamesAreCaptionsOrLabels() {
              QStringLiteral("Teams by Model"));
 }
 
-// From the tab rows, Tab walks the page in reading order, then the preset row, then the command line. A group
-// of option buttons is one stop, at its selected button; the arrow keys move within it.
+// From the tab rows, Tab walks the page in reading order, then the preset combo, then the command line. A
+// group of option buttons is one stop, at its selected button; the arrow keys move within it.
 void WindowTest::tabFollowsReadingOrder() {
     UiRig rig;
     MainWindow& window = rig.show();
     window.tabs()->setCurrentIndex(1);
     window.tabs()->rowBar(0)->setFocus(Qt::TabFocusReason);
     QStringList visited;
-    for (int i = 0; i < 20 && visited.size() < 17; ++i) {
+    for (int i = 0; i < 20 && visited.size() < 16; ++i) {
         QWidget* focus = QApplication::focusWidget();
         while (focus && focus->objectName().isEmpty())
             focus = focus->parentWidget();
         visited << (focus ? focus->objectName() : QString());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(visited,
-             (QStringList{"TabRow1", "TabRow2", "UseVWep_Check", "DynaLearn_Check", "ClientInfo_Check",
-                          "ClientCommands_Check", "BotChat_Check", "TimeLimit_Text", "FragLimit_Text",
-                          "Lag_Text", "LMap_Option", "Map_List", "UseBot_List", "Preset_Combo",
-                          "PresetSaveAs_Com", "CommLine_Text", "TabRow1"}));
+    QCOMPARE(visited, (QStringList{"TabRow1", "TabRow2", "UseVWep_Check", "DynaLearn_Check",
+                                   "ClientInfo_Check", "ClientCommands_Check", "BotChat_Check",
+                                   "TimeLimit_Text", "FragLimit_Text", "Lag_Text", "LMap_Option", "Map_List",
+                                   "UseBot_List", "Preset_Combo", "CommLine_Text", "TabRow1"}));
 }
 
 // Every control by Tab, and an option button by the arrow keys from the button of its group Tab stops at.
