@@ -90,6 +90,10 @@ int main(int argc, char** argv) {
     tabs->setCurrentIndex(1);
     f.BotChat_Check.click();
     shoot(&window, QStringLiteral("presets"));
+    // What a first start shows when no game folder was found: the hint beside the folder tree.
+    tabs->setCurrentIndex(0);
+    f.Dir1.setPath(QStringLiteral("C:\\"));
+    shoot(&window, QStringLiteral("first-start"));
     window.showAbout();
     shoot(window.aboutBox(), QStringLiteral("about"));
     window.aboutBox()->close();
