@@ -133,6 +133,12 @@ bool reportFailedWrite(const Main_Form& form, QTextStream& err) {
     return !failed.isEmpty();
 }
 
+// Names the composition left out of launcher.cfg, told the way the headless modes tell messages.
+void reportLeftOut(const Main_Form& form, QTextStream& err) {
+    if (!form.LaunchNotice_Label.caption().isEmpty())
+        err << "Launcher Config: " << form.LaunchNotice_Label.caption() << Qt::endl;
+}
+
 int printCommandLine(Main_Form& form, QTextStream& out, QTextStream& err) {
     const QString line = form.CommLine_Text.text();
     if (line.isEmpty() || !form.Composition_Refused.isEmpty()) {
@@ -140,6 +146,7 @@ int printCommandLine(Main_Form& form, QTextStream& out, QTextStream& err) {
         return ExitNothingToRun;
     }
     out << line << Qt::endl;
+    reportLeftOut(form, err);
     return reportFailedWrite(form, err) ? ExitFailure : ExitOk;
 }
 
@@ -149,6 +156,7 @@ int launch(Main_Form& form, WatchedStarter& starter, const HeadlessDialogs& dial
         fail(err, QStringLiteral("nothing to launch: ") + whyNoCommandLine(form));
         return ExitNothingToRun;
     }
+    reportLeftOut(form, err);
     if (reportFailedWrite(form, err)) {
         fail(err, QStringLiteral("not launched, since the game would read files that are out of date"));
         return ExitFailure;

@@ -54,13 +54,23 @@ template <int Max> Tokens<Max> tokens(QStringView line) {
     return out;
 }
 
-// A quoted token: the text between its quotes, which may hold no further quote.
-std::optional<QStringView> unquote(QStringView token) {
-    if (token.size() < 2 || token.front() != u'"' || token.back() != u'"')
+void skipBlanks(QStringView line, qsizetype& i) {
+    while (i < line.size() && isBlank(line[i]))
+        ++i;
+}
+
+// The text between the double quote at `i` (after blanks, unless `atOnce`) and the next one, which may hold
+// blanks; `i` moves past the closing quote. Nothing when there is no such pair.
+std::optional<QStringView> quoted(QStringView line, qsizetype& i, bool atOnce = false) {
+    if (!atOnce)
+        skipBlanks(line, i);
+    if (i >= line.size() || line[i] != u'"')
         return std::nullopt;
-    const QStringView inner = token.mid(1, token.size() - 2);
-    if (inner.contains(u'"'))
+    const qsizetype close = line.indexOf(u'"', i + 1);
+    if (close < 0)
         return std::nullopt;
+    const QStringView inner = line.mid(i + 1, close - i - 1);
+    i = close + 1;
     return inner;
 }
 
@@ -121,6 +131,85 @@ void reportUnread(Main_Form& form, const QString& path, const QStringList& entri
     form.dialogs.message(text, QStringLiteral("Unreadable Bot Lines"), MessageIcon::Warning);
 }
 
+enum class Section { None, Bots, Teams, ViewWeapons };
+
+// The section a marker line opens; the add-on reads "[Bots]" as well as "[bots]".
+std::optional<Section> sectionOpenedBy(const QString& line) {
+    const QString marker = line.trimmed();
+    if (marker.compare(BotsMarker, Qt::CaseInsensitive) == 0)
+        return Section::Bots;
+    if (marker.compare(TeamsMarker, Qt::CaseInsensitive) == 0)
+        return Section::Teams;
+    if (marker.compare(ViewWeaponsMarker, Qt::CaseInsensitive) == 0)
+        return Section::ViewWeapons;
+    return std::nullopt;
+}
+
+// The model a line of the view-weapon section gives the add-on: everything after its first double quote but
+// the quotes; nothing for a comment or a line without a model.
+std::optional<QString> viewWeaponModel(const QString& line) {
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == u'#' || line[i] == u'[')
+            return std::nullopt;
+        if (line[i] == u'"') {
+            QString model = line.mid(i + 1);
+            model.remove(u'"');
+            if (model.isEmpty())
+                return std::nullopt;
+            return model;
+        }
+    }
+    return std::nullopt;
+}
+
+// Whether the folder of `model` holds the view-weapon model w_bfg.md2; one folder listing per model.
+bool carriesViewWeapon(Main_Form& form, const QString& model, QHash<QString, bool>& known) {
+    auto found = known.find(model);
+    if (found == known.end()) {
+        bool carries = false;
+        const auto entries =
+            form.fs.list(Model_Dir(form, model), QStringLiteral("w_bfg.md2"), ListFilter::Files);
+        if (entries.ok())
+            for (const DirEntry& entry : entries.value())
+                carries = carries || entry.name == QLatin1String("w_bfg.md2");
+        found = known.insert(model, carries);
+    }
+    return found.value();
+}
+
+// The view-weapon section after its marker: the stock models, the lines read from the section (a model
+// already listed is not listed again), then the models of the written bots that carry view weapons; at most
+// MaxViewWeaponModels models, the others added to `leftOut`.
+QStringList viewWeaponSection(Main_Form& form, int lastBot, QStringList& leftOut) {
+    QStringList section;
+    QSet<QString> listed;
+    const auto add = [&](const QString& model, const QString& line) {
+        if (listed.contains(model))
+            return;
+        listed.insert(model);
+        if (listed.size() > MaxViewWeaponModels)
+            leftOut.append(model);
+        else
+            section.append(line);
+    };
+    const auto lineOf = [](const QString& model) { return QLatin1Char('"') + model + QLatin1Char('"'); };
+    for (const char* stock : {"male", "female", "cyborg"})
+        add(QLatin1String(stock), lineOf(QLatin1String(stock)));
+    for (const QString& line : form.ViewWeaponLines) {
+        if (const auto model = viewWeaponModel(line))
+            add(*model, line);
+        else
+            section.append(line);
+    }
+    QHash<QString, bool> known;
+    for (int i = 0; i <= lastBot; ++i) {
+        const QString& model = form.BotRoster[size_t(i)].Model;
+        if (!model.isEmpty() && !listed.contains(model) && carriesViewWeapon(form, model, known))
+            add(model, lineOf(model));
+    }
+    return section;
+}
+
 void emptyLists(Main_Form& form) {
     form.BotCfg_List.clear();
     form.JoinTeam_List.clear();
@@ -146,19 +235,20 @@ bool Is_Comment_Or_Blank(const QString& line) {
 }
 
 std::optional<BotRecord> Parse_Bot_Line(const QString& line) {
-    const auto parts = tokens<9>(line);
-    if (parts.count != 9)
-        return std::nullopt;
-    const auto name = unquote(parts.items[0]);
-    const auto modelSkin = unquote(parts.items[1]);
+    qsizetype at = 0;
+    const auto name = quoted(line, at);
+    const auto modelSkin = quoted(line, at);
     if (!name || name->isEmpty() || !modelSkin)
         return std::nullopt;
     const auto slash = modelSkin->indexOf(u'/');
     if (slash < 0)
         return std::nullopt;
+    const auto parts = tokens<7>(QStringView(line).mid(at));
+    if (parts.count != 7)
+        return std::nullopt;
     std::array<qint16, 7> numbers{};
     for (size_t i = 0; i < numbers.size(); ++i) {
-        const auto number = cNumber(parts.items[2 + i]);
+        const auto number = cNumber(parts.items[i]);
         if (!number)
             return std::nullopt;
         numbers[i] = *number;
@@ -192,14 +282,38 @@ QString Format_Bot_Line(const BotRecord& bot) {
     return line + texts.join(QLatin1Char(' '));
 }
 
+std::optional<TeamLine> Parse_Team_Line(const QString& line) {
+    qsizetype at = 0;
+    const auto name = quoted(line, at);
+    const auto abbreviation = quoted(line, at);
+    const auto modelSkin = quoted(line, at);
+    if (!name || name->isEmpty() || !abbreviation || !modelSkin)
+        return std::nullopt;
+    skipBlanks(line, at);
+    if (at >= line.size() || line[at] != u'[')
+        return std::nullopt;
+    ++at;
+    TeamLine team{name->toString(), abbreviation->toString(), modelSkin->toString(), {}};
+    // The add-on takes the character after "[" for the first member's opening quote, and after each
+    // member the next one that is not blank for "]" or the next opening quote.
+    bool first = true;
+    while (at < line.size() && line[at] != u']') {
+        const auto member = quoted(line, at, first);
+        if (!member)
+            return std::nullopt;
+        team.Members.append(member->toString());
+        first = false;
+        skipBlanks(line, at);
+    }
+    if (at >= line.size())
+        return std::nullopt;
+    return team;
+}
+
 std::optional<QString> Team_Name(const QString& line) {
-    const auto first = line.indexOf(QLatin1Char('"'));
-    if (first < 0)
-        return std::nullopt;
-    const auto second = line.indexOf(QLatin1Char('"'), first + 1);
-    if (second < 0 || second == first + 1)
-        return std::nullopt;
-    return line.mid(first + 1, second - first - 1);
+    if (const auto team = Parse_Team_Line(line))
+        return team->Name;
+    return std::nullopt;
 }
 
 Status Get_Eraser_Bots(Main_Form& form, bool reportUnreadLines) {
@@ -210,6 +324,7 @@ Status Get_Eraser_Bots(Main_Form& form, bool reportUnreadLines) {
     form.TeamNames.clear();
     form.BotRoster.clear();
     form.UnreadBotLines.clear();
+    form.ViewWeaponLines.clear();
     form.RosterDir.clear();
 
     const QString path = Bots_Cfg_Path(form);
@@ -225,7 +340,6 @@ Status Get_Eraser_Bots(Main_Form& form, bool reportUnreadLines) {
         return read.status();
     }
 
-    enum class Section { None, Bots, Teams };
     Section section = Section::None;
     QStringList botNames;
     QStringList unread; // "Line n: text", for the message
@@ -233,16 +347,14 @@ Status Get_Eraser_Bots(Main_Form& form, bool reportUnreadLines) {
     const QStringList& lines = read.value();
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
-        if (line == BotsMarker) {
-            section = Section::Bots;
+        if (const auto opened = sectionOpenedBy(line)) {
+            section = *opened;
             continue;
         }
-        if (line == TeamsMarker) {
-            section = Section::Teams;
+        if (section == Section::ViewWeapons) {
+            form.ViewWeaponLines.append(line);
             continue;
         }
-        if (line == ViewWeaponsMarker)
-            break;
         const auto entry = [&] { return QStringLiteral("Line %1: %2").arg(i + 1).arg(line); };
         if (section == Section::Teams) {
             form.TeamLines += line + QStringLiteral("\r\n");
@@ -283,31 +395,10 @@ Status Get_Eraser_Bots(Main_Form& form, bool reportUnreadLines) {
 
 Status Save_Eraser_Bots(Main_Form& form, int UpperBoundAddition) {
     QStringList lines{BotsMarker};
-    QStringList viewWeapons{QStringLiteral("\"male\""), QStringLiteral("\"female\""),
-                            QStringLiteral("\"cyborg\"")};
-    static const QSet<QString> stockModels{QStringLiteral("male"), QStringLiteral("female"),
-                                           QStringLiteral("cyborg")};
-    QHash<QString, bool> carriesViewWeapon; // one folder listing per model
     const int last =
         std::min(int(form.BotRoster.size()) - 1 + UpperBoundAddition, int(form.BotRoster.size()) - 1);
-    for (int i = 0; i <= last; ++i) {
-        const BotRecord& bot = form.BotRoster[size_t(i)];
-        lines.append(Format_Bot_Line(bot));
-        if (bot.Model.isEmpty() || stockModels.contains(bot.Model))
-            continue;
-        auto known = carriesViewWeapon.find(bot.Model);
-        if (known == carriesViewWeapon.end()) {
-            bool found = false;
-            const auto entries =
-                form.fs.list(Model_Dir(form, bot.Model), QStringLiteral("w_bfg.md2"), ListFilter::Files);
-            if (entries.ok())
-                for (const DirEntry& entry : entries.value())
-                    found = found || entry.name == QLatin1String("w_bfg.md2");
-            known = carriesViewWeapon.insert(bot.Model, found);
-        }
-        if (known.value())
-            viewWeapons.append(QLatin1Char('"') + bot.Model + QLatin1Char('"'));
-    }
+    for (int i = 0; i <= last; ++i)
+        lines.append(Format_Bot_Line(form.BotRoster[size_t(i)]));
     lines.append(TeamsMarker);
     if (!form.TeamLines.isEmpty()) {
         QString teams = form.TeamLines;
@@ -316,11 +407,19 @@ Status Save_Eraser_Bots(Main_Form& form, int UpperBoundAddition) {
         lines.append(teams.split(QStringLiteral("\r\n")));
     }
     lines.append(ViewWeaponsMarker);
-    lines.append(viewWeapons);
+    QStringList leftOut;
+    lines.append(viewWeaponSection(form, last, leftOut));
 
     const QString path = Bots_Cfg_Path(form);
     const Status status = form.fs.writeLines(path, lines);
     form.reportWrite(path, status);
+    if (status.ok() && !leftOut.isEmpty())
+        form.dialogs.message(
+            QStringLiteral("The add-on keeps at most %1 view-weapon models, so %2 lists these models no "
+                           "more:\r\n\r\n%3")
+                .arg(MaxViewWeaponModels)
+                .arg(path, listed(leftOut)),
+            QStringLiteral("View Weapon Models"), MessageIcon::Warning);
     return status;
 }
 

@@ -23,8 +23,8 @@ constexpr std::array<Weapon, 9> Weapons{{{2, "Shotgun"},
                                          {5, "Chaingun"},
                                          {6, "Grenade Launcher"},
                                          {7, "Rocket Launcher"},
-                                         {8, "Hyper Blaster"},
-                                         {9, "Railgun"},
+                                         {8, "Railgun"},
+                                         {9, "Hyper Blaster"},
                                          {0, "BFG10K"}}};
 
 constexpr int MaxNameLength = 13;
@@ -96,6 +96,8 @@ QString nameProblem(const Main_Form& form, const QString& name) {
     if (!fitsFile(name))
         return QStringLiteral("The name \"%1\" holds a character that bots.cfg cannot store.").arg(name) +
                refused;
+    if (const auto fault = Bot_Name_Fault(name))
+        return *fault + refused;
     for (const QString& existing : form.BotCfg_List.items())
         if (QString::compare(existing, name, Qt::CaseInsensitive) == 0)
             return QStringLiteral("There is already a bot named \"%1\" (names do not depend on letter case).")
@@ -159,6 +161,26 @@ QString readSettings(const Main_Form& form, BotRecord& bot) {
 }
 
 } // namespace
+
+std::optional<QString> Bot_Name_Fault(const QString& name) {
+    if (QString::compare(name, QLatin1String("Eraser"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("The add-on ignores a bot named \"%1\" in bots.cfg: it has a bot of that name "
+                              "of its own.")
+            .arg(name);
+    const auto fault = Console_Word_Fault(name);
+    if (!fault)
+        return std::nullopt;
+    const QChar c = fault->front();
+    const QString why = c == u';'   ? QStringLiteral("which ends a command in launcher.cfg")
+                        : c == u'$' ? QStringLiteral("which starts a variable in launcher.cfg")
+                        : c == u'/' ? QStringLiteral("which starts a comment in launcher.cfg")
+                        : c == u'"' ? QStringLiteral("which starts a quoted text in launcher.cfg")
+                                    : QStringLiteral("which the game reads as a break between two words");
+    const QString shown = c.unicode() < 32 || c.unicode() == 127
+                              ? QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper()
+                              : QLatin1Char('"') + *fault + QLatin1Char('"');
+    return QStringLiteral("The name \"%1\" holds %2, %3.").arg(name, shown, why);
+}
 
 QString Weapon_Name(int code) {
     for (const Weapon& w : Weapons)

@@ -10,6 +10,11 @@ struct Main_Form;
 QString Weapon_Name(int code);
 std::optional<int> Weapon_Code(const QString& name);
 
+// Why the game would not play a bot of this name as named: a sentence naming the character that launcher.cfg
+// would misread (";", "$", "//", a double quote, a character whose byte is 32 or less or above 126), or
+// saying that the add-on ignores a bot named "Eraser"; nothing when the game takes the name as it is.
+std::optional<QString> Bot_Name_Fault(const QString& name);
+
 // The fixed entries of FaveWeapon_Combo (the weapon names in table order) and of Accuracy_Combo,
 // Agressiveness_Combo and CombatSkills_Combo ("1" to "5").
 void Populate_BotSetting_Combos(Main_Form& form);

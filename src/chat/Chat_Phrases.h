@@ -1,12 +1,22 @@
 #pragma once
 
+#include <QString>
+
 struct Main_Form;
 
-// Reads eraser\chat.txt of the checked game directory: every category name into ChatCategory_List and the
-// lines of the first eight categories into ChatPhrases. Empties both first, so that after a change of game
-// directory they show that directory's phrases (none when it fails the check or has no chat.txt).
+// At most this many phrases of a category reach the add-on's table.
+constexpr int MaxChatPhrases = 64;
+// How ChatItems_List marks a phrase beyond MaxChatPhrases, which the add-on does not keep.
+inline const QString UnusedPhraseMark = QStringLiteral("(not used) ");
+
+// Reads eraser\chat.txt of the checked game directory the way the add-on reads it: a line whose first
+// character that counts is "-" opens a category, "#" makes it a comment, and a letter or "%" starts a phrase
+// that runs to the end of the line; other characters before them are passed over. Every category name goes
+// into ChatCategory_List and the phrases of the first eight into ChatPhrases. Empties both first, so that
+// after a change of game directory they show that directory's phrases (none when it fails the check or has
+// no chat.txt).
 void Get_Eraser_Chat(Main_Form& form);
 
-// Lists the phrases of the clicked category (one of the first eight) in ChatItems_List: the lines after its
-// header, the last line of its block left out.
+// Lists the phrases of the clicked category (one of the first eight) in ChatItems_List: every phrase but the
+// last, which the add-on's pick never reaches; those beyond MaxChatPhrases carry UnusedPhraseMark.
 void ChatCategory_List_Click(Main_Form& form);

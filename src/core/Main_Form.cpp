@@ -57,6 +57,7 @@ std::vector<Control*> Main_Form::controls() {
                               &Launch_Com,
                               &WriteStatus_Label,
                               &GameStatus_Label,
+                              &LaunchNotice_Label,
                               &Directory_Frame,
                               &Drive1,
                               &Dir1,

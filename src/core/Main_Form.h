@@ -66,6 +66,9 @@ struct Main_Form {
     Label WriteStatus_Label{QStringLiteral("WriteStatus_Label")};
     // Whether the game started by the last launch is running, or how it ended; empty before a launch.
     Label GameStatus_Label{QStringLiteral("GameStatus_Label")};
+    // What the last composition left out of launcher.cfg because the game would misread it; empty when
+    // nothing was left out.
+    Label LaunchNotice_Label{QStringLiteral("LaunchNotice_Label")};
 
     // Quake Config.
     Frame Directory_Frame{QStringLiteral("Directory_Frame"), QStringLiteral("Quake2 Directory")};
@@ -224,7 +227,7 @@ struct Main_Form {
     std::vector<BotRecord> BotRoster;
     QStringList TeamNames;
     QString TeamLines;
-    // Slots 1 to 8 hold the phrases of the first eight chat categories; slot 0 is unused.
+    // Slots 1 to 8 hold the phrases of the first eight chat categories, in file order; slot 0 is unused.
     std::array<QStringList, 9> ChatPhrases;
     int Edit_Mode = 0;
     QString Old_Full_Name;
@@ -234,6 +237,10 @@ struct Main_Form {
     QString RosterDir;
     // Lines of bots.cfg that could not be read at the last load; a save that would drop them asks first.
     QStringList UnreadBotLines;
+    // The lines of maps.txt as last read or written; the rotation list shows the maps they hold.
+    QStringList CycleLines;
+    // The lines after "[view weapons]" in bots.cfg as read, so a save keeps the models a user listed there.
+    QStringList ViewWeaponLines;
     // Whether the last composition wrote skarnhld.bat, so a batch launch never runs a stale script.
     bool BatchScriptCurrent = false;
     // Why the last composition was refused (a value that cannot go into the command line or the files the

@@ -57,10 +57,41 @@ QString numberText(double value) {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-// "sv bots Alpha Bravo" for the checked entries, or "" when none is checked.
-QString botsLine(const QString& command, const ListBox& list) {
-    const QStringList bots = list.checkedItems();
-    return bots.isEmpty() ? QString() : command + QLatin1Char(' ') + bots.join(QLatin1Char(' '));
+bool splitsWord(QChar c) {
+    return c.unicode() <= 32 || c.unicode() > 126;
+}
+
+// "sv bots Alpha Bravo" for the checked entries, or "" when none is checked. A name the game would not
+// get intact is left out and added to `leftOut`.
+QString botsLine(const QString& command, const ListBox& list, bool blanksAsTilde, QStringList& leftOut) {
+    QStringList words;
+    for (const QString& name : list.checkedItems()) {
+        if (const auto word = Spawn_Word(name, blanksAsTilde))
+            words.append(*word);
+        else
+            leftOut.append(name);
+    }
+    return words.isEmpty() ? QString() : command + QLatin1Char(' ') + words.join(QLatin1Char(' '));
+}
+
+QString quotedList(const QStringList& names) {
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted.append(QLatin1Char('"') + name + QLatin1Char('"'));
+    return quoted.join(QStringLiteral(", "));
+}
+
+// What the status line says about names left out of launcher.cfg; "" when none was.
+QString leftOutNotice(const QStringList& bots, const QStringList& teams) {
+    QStringList parts;
+    if (!bots.isEmpty())
+        parts.append(QStringLiteral("bots %1").arg(quotedList(bots)));
+    if (!teams.isEmpty())
+        parts.append(QStringLiteral("teams %1").arg(quotedList(teams)));
+    if (parts.isEmpty())
+        return QString();
+    return QStringLiteral("Left out of launcher.cfg, since the game would not read these names intact: %1.")
+        .arg(parts.join(QStringLiteral("; ")));
 }
 
 QString timeLimitText(const QString& text) {
@@ -151,6 +182,36 @@ Status Compose_Command_Line(Main_Form& form) {
     return Command_Line_Builder(form, form.UseBot_List.listIndex());
 }
 
+std::optional<QString> Console_Word_Fault(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u';' || c == u'$' || c == u'"' || splitsWord(c))
+            return QString(c);
+        if (c == u'/' && i + 1 < text.size() && text[i + 1] == u'/')
+            return QStringLiteral("//");
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> Spawn_Word(const QString& name, bool blanksAsTilde) {
+    if (name.isEmpty())
+        return std::nullopt;
+    QString word = name;
+    if (blanksAsTilde) {
+        // A "~" of the name itself would reach the game as a blank.
+        if (name.contains(u'~'))
+            return std::nullopt;
+        word.replace(u' ', u'~');
+    }
+    if (Console_Word_Fault(word))
+        return std::nullopt;
+    return word;
+}
+
+bool Basedir_Fits_Command_Line(const QString& gameDir) {
+    return gameDir.size() < 128 && std::none_of(gameDir.cbegin(), gameDir.cend(), splitsWord);
+}
+
 QString Map_Name_Translator(Main_Form& form, const QString& fullName) {
     const QString ctfCode = form.store.Read_Setting(QStringLiteral("CTFMaps"), fullName);
     if (!ctfCode.isEmpty())
@@ -167,22 +228,32 @@ Status Eraser_Command_Line(Main_Form& form) {
     const bool chosenBots = form.SpawnSpecific_Option.value();
     QString botNumber;
     QString playersPerTeam;
+    QStringList leftOutBots;
+    QStringList leftOutTeams;
     // With no style selected, deathmatch is composed.
     if (form.TP_Option.value()) {
         if (form.JoinTeam_List.listIndex() >= 0)
             cfg << QStringLiteral("join ") + form.JoinTeam_List.item(form.JoinTeam_List.listIndex());
-        for (const QString& team : form.AddTeams_List.checkedItems())
-            cfg << QStringLiteral("addteam ") + team;
+        // "addteam" is read once a frame and launcher.cfg runs in one go, so only "sv teams" adds them all.
+        QStringList teams;
+        for (const QString& team : form.AddTeams_List.checkedItems()) {
+            if (Console_Word_Fault(team))
+                leftOutTeams.append(team);
+            else
+                teams.append(team);
+        }
+        if (!teams.isEmpty())
+            cfg << QStringLiteral("sv teams ") + teams.join(QLatin1Char(' '));
         playersPerTeam = QStringLiteral(" +set players_per_team ") + form.TPBotNum_Combo.text();
     } else if (form.CTF_Option.value()) {
         if (chosenBots) {
-            cfg << botsLine(QStringLiteral("sv redbots"), form.RedTeam_List)
-                << botsLine(QStringLiteral("sv bluebots"), form.BlueTeam_List);
+            cfg << botsLine(QStringLiteral("sv redbots"), form.RedTeam_List, false, leftOutBots)
+                << botsLine(QStringLiteral("sv bluebots"), form.BlueTeam_List, false, leftOutBots);
         } else if (const auto perTeam = decimalValue(form.CTFBotNum_Combo.text())) {
             botNumber = QStringLiteral(" +set bot_num ") + numberText(2 * *perTeam);
         }
     } else if (chosenBots) {
-        cfg << botsLine(QStringLiteral("sv bots"), form.DMSpawn_List);
+        cfg << botsLine(QStringLiteral("sv bots"), form.DMSpawn_List, true, leftOutBots);
     } else {
         botNumber = QStringLiteral(" +set bot_num ") + form.DMBotNum_Combo.text();
     }
@@ -197,19 +268,24 @@ Status Eraser_Command_Line(Main_Form& form) {
                                                               : gameDir + QStringLiteral("\\quake2.exe");
     const auto digit = [](const CheckBox& box) { return QString::number(box.value()); };
 
+    // Both launch routes start the game in its own folder, where the engine's default basedir "." is the
+    // same folder: a folder the engine would split or empty is better left to that default.
+    const QString basedir =
+        Basedir_Fits_Command_Line(gameDir) ? QStringLiteral(" +set basedir ") + gameDir : QString();
     const QString line =
-        executable + QStringLiteral(" +set basedir ") + gameDir +
-        QStringLiteral(" +set gamedir eraser +set game eraser ") + skill + QStringLiteral(" +teamplay ") +
-        (form.TP_Option.value() ? QLatin1Char('1') : QLatin1Char('0')) + QStringLiteral(" +map ") +
-        mapCode(form) + QStringLiteral(" +set bot_show_connect_info ") + digit(form.ClientInfo_Check) +
-        QStringLiteral(" +set bot_allow_client_commands ") + digit(form.ClientCommands_Check) + botNumber +
-        QStringLiteral(" +dmflags ") + QString::number(flagsValue(form.store)) +
-        QStringLiteral(" +set view_weapons ") + digit(form.UseVWep_Check) + QStringLiteral(" +timelimit ") +
+        executable + basedir + QStringLiteral(" +set gamedir eraser +set game eraser ") + skill +
+        QStringLiteral(" +teamplay ") + (form.TP_Option.value() ? QLatin1Char('1') : QLatin1Char('0')) +
+        QStringLiteral(" +map ") + mapCode(form) + QStringLiteral(" +set bot_show_connect_info ") +
+        digit(form.ClientInfo_Check) + QStringLiteral(" +set bot_allow_client_commands ") +
+        digit(form.ClientCommands_Check) + botNumber + QStringLiteral(" +dmflags ") +
+        QString::number(flagsValue(form.store)) + QStringLiteral(" +set view_weapons ") +
+        digit(form.UseVWep_Check) + QStringLiteral(" +timelimit ") +
         timeLimitText(form.TimeLimit_Text.text()) + QStringLiteral(" +fraglimit ") + fragLimit +
         playersPerTeam + QStringLiteral(" +set bot_free_clients ") + form.FreeClients_Combo.text() +
         QStringLiteral(" +set bot_chat ") + digit(form.BotChat_Check) +
         QStringLiteral(" +set bot_calc_nodes ") + digit(form.DynaLearn_Check);
 
+    form.LaunchNotice_Label.setCaption(leftOutNotice(leftOutBots, leftOutTeams));
     QList<QPair<QString, QString>> numbers{{QStringLiteral("Skill"), form.BotSkill_Combo.text()},
                                            {QStringLiteral("FragLimit"), form.FragLimit_Text.text()},
                                            {QStringLiteral("Lag"), form.Lag_Text.text()},

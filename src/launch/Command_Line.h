@@ -3,6 +3,7 @@
 #include "Result.h"
 
 #include <QString>
+#include <optional>
 
 struct Main_Form;
 
@@ -23,3 +24,18 @@ Status Eraser_Command_Line(Main_Form& form);
 // The map code of a full map name: its capture-the-flag code when it has one, else its deathmatch code,
 // else "".
 QString Map_Name_Translator(Main_Form& form, const QString& fullName);
+
+// The first piece of `text` that the game's console would not pass on as part of one word when it runs
+// launcher.cfg: ";" (ends a command), "$" (starts a variable), "//" (starts a comment), a double quote, or
+// a character whose byte is 32 or less or above 126 (it splits the word). Nothing when the text arrives
+// intact.
+std::optional<QString> Console_Word_Fault(const QString& text);
+
+// A bot name as written into a spawn line: after "sv bots" a blank is written as "~", which the add-on turns
+// back into a blank; "sv redbots" and "sv bluebots" take the name as it is. Nothing when the game would not
+// get the name intact that way.
+std::optional<QString> Spawn_Word(const QString& name, bool blanksAsTilde);
+
+// Whether "+set basedir" can carry the game folder: the engine splits its command line at every byte of 32
+// or less or above 126, quotes or not, and empties an argument of 128 characters or more.
+bool Basedir_Fits_Command_Line(const QString& gameDir);

@@ -1,13 +1,17 @@
 #include "Map_Cycle.h"
 
 #include "Command_Line.h"
+#include "Dialogs.h"
 #include "FileSystem.h"
 #include "Main_Form.h"
 #include "WindowsPath.h"
 
-#include <optional>
-
 namespace {
+
+bool inMapName(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+           c == u'-' || c == u'/' || c == u'\\';
+}
 
 // The map code of the entry selected in ExistingMaps_List; none when nothing is selected (an empty
 // catalogue). A full name no longer in the catalogue gives the empty code. The list holds full names only
@@ -22,11 +26,44 @@ std::optional<QString> selectedMapCode(Main_Form& form) {
     return Map_Name_Translator(form, text);
 }
 
-Status writeCycle(Main_Form& form) {
+// A code the add-on would read as other maps, or as none, stays out of the rotation; the user is told why.
+bool fitsRotation(Main_Form& form, const QString& code) {
+    QString problem;
+    if (code.isEmpty())
+        problem = QStringLiteral("The selected map has no map code in the catalogue.");
+    else if (const auto fault = Map_Code_Fault(code))
+        problem =
+            QStringLiteral("The map code \"%1\" holds \"%2\": the add-on reads only letters, digits and "
+                           "\"_ - / \\\" in a map name of maps.txt, so it would not play this map.")
+                .arg(code, *fault);
+    if (problem.isEmpty())
+        return true;
+    form.dialogs.message(problem + QStringLiteral(" It was not added to the rotation."),
+                         QStringLiteral("Map Cycle"), MessageIcon::Warning);
+    return false;
+}
+
+// Writes the lines and shows their rotation with entry `selected` selected (-1: none).
+Status writeCycle(Main_Form& form, int selected) {
+    ListBox& list = form.CycleMaps_List;
+    list.clear();
+    QStringList names;
+    for (const RotationMap& map : Rotation_Maps(form.CycleLines))
+        names.append(map.Name);
+    list.addItems(names);
+    list.setListIndex(selected < list.count() ? selected : list.count() - 1);
     const QString file = Map_Cycle_File(form);
-    const Status status = form.fs.writeLines(file, form.CycleMaps_List.items());
+    const Status status = form.fs.writeLines(file, form.CycleLines);
     form.reportWrite(file, status);
     return status;
+}
+
+std::optional<RotationMap> selectedMap(const Main_Form& form) {
+    const int selected = form.CycleMaps_List.listIndex();
+    const auto maps = Rotation_Maps(form.CycleLines);
+    if (selected < 0 || selected >= int(maps.size()))
+        return std::nullopt;
+    return maps[size_t(selected)];
 }
 
 } // namespace
@@ -35,45 +72,97 @@ QString Map_Cycle_File(const Main_Form& form) {
     return gameFilePath(form.Dir1.path(), QStringLiteral("eraser\\maps.txt"));
 }
 
+std::vector<RotationMap> Rotation_Maps(const QStringList& lines) {
+    std::vector<RotationMap> maps;
+    for (int l = 0; l < lines.size(); ++l) {
+        const QString& line = lines[l];
+        qsizetype i = 0;
+        while (i < line.size()) {
+            if (line[i] == u'#')
+                break;
+            if (!inMapName(line[i])) {
+                ++i;
+                continue;
+            }
+            const qsizetype start = i;
+            while (i < line.size() && inMapName(line[i]))
+                ++i;
+            maps.push_back({l, start, line.mid(start, i - start)});
+            ++i; // the reader steps over the character that ended the name, even a "#"
+        }
+    }
+    return maps;
+}
+
+std::optional<QChar> Map_Code_Fault(const QString& code) {
+    for (QChar c : code)
+        if (!inMapName(c))
+            return c;
+    return std::nullopt;
+}
+
 void Populate_CycleMaps_List(Main_Form& form) {
     form.CycleMaps_List.clear();
+    form.CycleLines.clear();
     if (form.ExeFound_Label.caption() != QStringLiteral("Correct directory"))
         return;
     // A missing or unreadable file is an empty rotation.
     const Result<QStringList> lines = form.fs.readLines(Map_Cycle_File(form));
     if (!lines)
         return;
-    form.CycleMaps_List.addItems(lines.value());
+    form.CycleLines = lines.value();
+    QStringList names;
+    for (const RotationMap& map : Rotation_Maps(form.CycleLines))
+        names.append(map.Name);
+    form.CycleMaps_List.addItems(names);
     form.CycleMaps_List.setListIndex(form.CycleMaps_List.count() > 0 ? 0 : -1);
 }
 
 Status AddToEnd_Com_Click(Main_Form& form) {
     const auto code = selectedMapCode(form);
-    if (!code)
+    if (!code || !fitsRotation(form, *code))
         return Status::success();
-    form.CycleMaps_List.addItem(*code);
-    return writeCycle(form);
+    form.CycleLines.append(*code);
+    return writeCycle(form, form.CycleMaps_List.listIndex());
 }
 
 Status InsertBefore_Com_Click(Main_Form& form) {
     const auto code = selectedMapCode(form);
-    if (!code)
+    if (!code || !fitsRotation(form, *code))
         return Status::success();
-    const int selected = form.CycleMaps_List.listIndex();
-    if (selected >= 0)
-        form.CycleMaps_List.insertItem(selected, *code);
+    const auto before = selectedMap(form);
+    if (!before) {
+        form.CycleLines.append(*code);
+        return writeCycle(form, -1);
+    }
+    const auto maps = Rotation_Maps(form.CycleLines);
+    const int index = form.CycleMaps_List.listIndex();
+    // The first map of its line gets a line of its own before it; a later one gets the new code beside it.
+    if (index == 0 || maps[size_t(index - 1)].Line != before->Line)
+        form.CycleLines.insert(before->Line, *code);
     else
-        form.CycleMaps_List.addItem(*code);
-    return writeCycle(form);
+        form.CycleLines[before->Line].insert(before->Start, *code + QLatin1Char(' '));
+    return writeCycle(form, index + 1);
 }
 
 Status Remove_Com_Click(Main_Form& form) {
-    ListBox& list = form.CycleMaps_List;
-    const int selected = list.listIndex();
-    if (selected >= 0) {
-        list.removeItem(selected);
-        // The entry that followed takes the place; after the last entry, the new last one.
-        list.setListIndex(selected < list.count() ? selected : list.count() - 1);
+    const int selected = form.CycleMaps_List.listIndex();
+    if (const auto map = selectedMap(form)) {
+        QString& line = form.CycleLines[map->Line];
+        const auto blank = [&line](qsizetype at) { return line[at] == u' ' || line[at] == u'\t'; };
+        qsizetype start = map->Start;
+        qsizetype end = start + map->Name.size();
+        while (end < line.size() && blank(end))
+            ++end;
+        // The last name of a line takes the blanks before it along.
+        if (end == line.size())
+            while (start > 0 && blank(start - 1))
+                --start;
+        line.remove(start, end - start);
+        // A line left with nothing but blanks goes with its map.
+        if (line.trimmed().isEmpty())
+            form.CycleLines.removeAt(map->Line);
     }
-    return writeCycle(form);
+    // The entry that followed takes the place; after the last entry, the new last one.
+    return writeCycle(form, selected);
 }

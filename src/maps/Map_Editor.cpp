@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "Main_Form.h"
 #include "Map_Catalogue.h"
+#include "Map_Cycle.h"
 #include "SettingsStore.h"
 
 #include <optional>
@@ -56,6 +57,20 @@ void keyPress(Main_Form& form, int keyAscii) {
     }
 }
 
+// A code the rotation reader would split is not stored: the user is told which character and why.
+Status refusedCode(Main_Form& form, const QString& code) {
+    const auto fault = Map_Code_Fault(code);
+    if (!fault)
+        return Status::success();
+    const QString text =
+        QStringLiteral("The map code \"%1\" holds \"%2\". A map code may hold only letters, digits and "
+                       "\"_ - / \\\": the add-on reads any other character in maps.txt as the end of a map "
+                       "name. The map was not saved.")
+            .arg(code, QString(*fault));
+    form.dialogs.message(text, QStringLiteral("Map Code"), MessageIcon::Warning);
+    return Status::failure(text);
+}
+
 } // namespace
 
 void Prepare_to_Edit(Main_Form& form) {
@@ -72,6 +87,8 @@ void Prepare_to_Edit(Main_Form& form) {
 }
 
 Status Add_New_Map(Main_Form& form) {
+    if (const Status refused = refusedCode(form, form.MapCode_Text.text()); !refused.ok())
+        return refused;
     Settle_Map_Lists(form);
     const Status saved =
         form.store.Save_Setting(Section_In_View(form), form.FullName_Text.text(), form.MapCode_Text.text());
@@ -84,6 +101,8 @@ Status Add_New_Map(Main_Form& form) {
 }
 
 Status Edit_Old_Map(Main_Form& form, const QString& MapName, const QString& MapCode) {
+    if (const Status refused = refusedCode(form, MapCode); !refused.ok())
+        return refused;
     if (form.Old_Full_Name.isEmpty())
         form.Old_Full_Name = form.FullName_Text.text();
     const QString section = form.Edit_Section.isEmpty() ? Section_In_View(form) : form.Edit_Section;

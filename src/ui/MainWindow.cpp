@@ -189,6 +189,22 @@ void MainWindow::buildStatusLine() {
         if (guard)
             show();
     });
+
+    // Names the game would misread, left out of launcher.cfg by the last composition.
+    QLabel* notice = binding_->label(form_.LaunchNotice_Label);
+    notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusBar()->addWidget(notice, 1);
+    auto showNotice = [notice, this] {
+        const QString caption = form_.LaunchNotice_Label.caption();
+        notice->setVisible(!caption.isEmpty());
+        notice->setAccessibleName(caption.isEmpty() ? QStringLiteral("Nothing left out of launcher.cfg")
+                                                    : caption);
+    };
+    showNotice();
+    form_.LaunchNotice_Label.observe([guard = QPointer<QLabel>(notice), showNotice] {
+        if (guard)
+            showNotice();
+    });
 }
 
 // Tab visits the tab rows, then every control of the page in view in reading order, then the preset row, the
