@@ -212,9 +212,8 @@ void CliTest::startupDirIsTheWorkingFolder() {
     const Run r = rig.run({QStringLiteral("--print-command-line")});
 
     QCOMPARE(r.code, 0);
-    QVERIFY2(
-        r.out.startsWith(QStringLiteral("C:\\Games\\Quake 2\\quake2.exe +set basedir C:\\Games\\Quake 2 ")),
-        qPrintable(r.out));
+    QVERIFY2(r.out.startsWith(QStringLiteral("C:\\Games\\Quake 2\\quake2.exe +set gamedir eraser ")),
+             qPrintable(r.out));
     QCOMPARE(rig.drive.read(QStringLiteral("C:\\Games\\Quake 2\\eraser\\launcher.cfg")),
              QByteArray("cmd lag 3\r\n"));
 }

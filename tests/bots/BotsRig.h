@@ -23,6 +23,11 @@ inline char* toString(const BotRecord& b) {
                                .arg(b.Ping));
 }
 
+// The teams section of the worked file: two teams as the add-on reads them, with abbreviation, model/skin
+// and members.
+inline const QByteArray WorkedTeams = "\"Alpha\"  \"A\"  \"male/grunt\"  [\"Grunt\" \"Vixen\"]\r\n"
+                                      "\"Omega\"  \"O\"  \"\"  []\r\n";
+
 // The worked bots.cfg: four bots, two teams, and the view-weapon line of "brute".
 inline QByteArray workedFile() {
     return "[bots]\r\n"
@@ -30,9 +35,8 @@ inline QByteArray workedFile() {
            "\"Ironhide\"     \"cyborg/oni911\"      4 3 5 9 1 0 50\r\n"
            "\"Vixen\"        \"female/jezebel\"     3 4 2 7 0 1 250\r\n"
            "\"Knight\"       \"brute/red\"          2 2 2 8 0 0 100\r\n"
-           "[teams]\r\n"
-           "\"Alpha\"\r\n"
-           "\"Omega\"\r\n"
+           "[teams]\r\n" +
+           WorkedTeams +
            "[view weapons]\r\n"
            "\"male\"\r\n"
            "\"female\"\r\n"

@@ -104,7 +104,10 @@ private Q_SLOTS:
     void everyLoadEndsWithOneSpareEntry();
     void folderWithoutBotsCfgStartsAnEmptyRoster();
     void unreadableLinesAreReportedOnce();
-    void markersCompareExactly();
+    void markersIgnoreLetterCase();
+    void teamLines_data();
+    void teamLines();
+    void viewWeaponSectionKeepsHandLinesAndFits();
     void unreadableFileLeavesNoRoster();
     void addonReadsEveryFileWeWrite_data();
     void addonReadsEveryFileWeWrite();
@@ -117,13 +120,15 @@ void BotsCfgTest::workedFileIsReproduced_data() {
     QByteArray without = workedFile();
     without.chop(int(qstrlen("\"brute\"\r\n")));
     QTest::newRow("brute has none") << false << without;
+    QTest::newRow("brute has none, but the file lists it") << false << workedFile();
 }
 
 void BotsCfgTest::workedFileIsReproduced() {
     QFETCH(bool, bruteViewWeapon);
     QFETCH(QByteArray, expected);
     BotsRig rig(bruteViewWeapon);
-    rig.open(workedFile());
+    // The file written is the file read: a view-weapon line in the file stays whether or not brute has one.
+    rig.open(expected);
     QVERIFY(Save_Eraser_Bots(rig.f(), -1).ok());
     QCOMPARE(rig.cfg(), expected);
     QCOMPARE(rig.dialogs.calls.size(), 0);
@@ -139,7 +144,7 @@ void BotsCfgTest::workedFileFillsTheLists() {
     QCOMPARE(form.JoinTeam_List.items(), QStringList({"Alpha", "Omega"}));
     QCOMPARE(form.AddTeams_List.items(), QStringList({"Alpha", "Omega"}));
     QCOMPARE(form.TeamNames, QStringList({"Alpha", "Omega"}));
-    QCOMPARE(form.TeamLines, QStringLiteral("\"Alpha\"\r\n\"Omega\"\r\n"));
+    QCOMPARE(form.TeamLines, QString::fromLatin1(WorkedTeams));
     QCOMPARE(form.BotRoster.size(), size_t(5));
     QCOMPARE(form.BotRoster[0], bot("Grunt", "male", "grunt", {2, 2, 2, 3, 0, 0, 100}));
     QCOMPARE(form.BotRoster[1], bot("Ironhide", "cyborg", "oni911", {4, 3, 5, 9, 1, 0, 50}));
@@ -187,7 +192,7 @@ void BotsCfgTest::viewWeaponLines_data() {
     QTest::addColumn<QByteArray>("tail");
     QTest::newRow("two bots with the same qualifying model")
         << QList<BotRecord>{bot("A", "brute", "red"), bot("B", "male", "grunt"), bot("C", "brute", "blue")}
-        << QByteArray("\"brute\"\r\n\"brute\"\r\n");
+        << QByteArray("\"brute\"\r\n");
     QTest::newRow("stock models add nothing, even with w_bfg.md2")
         << QList<BotRecord>{bot("A", "male", "grunt"), bot("B", "female", "jezebel"),
                             bot("C", "cyborg", "oni911")}
@@ -249,8 +254,12 @@ void BotsCfgTest::parseBotLine_data() {
     QTest::newRow("0x without digits") << "\"A\" \"m/s\" 1 2 3 0x 0 1 50" << false << BotRecord();
     QTest::newRow("09 is no %i number") << "\"A\" \"m/s\" 1 2 3 4 0 1 09" << false << BotRecord();
     QTest::newRow("beyond 16 bits") << "\"A\" \"m/s\" 1 2 3 4 0 1 70000" << false << BotRecord();
-    QTest::newRow("name with a blank") << "\"Big Bob\" \"m/s\" 1 2 3 4 0 1 50" << false << BotRecord();
-    QTest::newRow("fields run together") << "\"A\"\"m/s\" 1 2 3 4 0 1 50" << false << BotRecord();
+    // The add-on reads a name up to its closing quote, blanks and all.
+    QTest::newRow("name with a blank") << "\"Detroit 2098\" \"m/s\" 1 2 3 4 0 1 50" << true
+                                       << bot("Detroit 2098", "m", "s", {1, 2, 3, 4, 0, 1, 50});
+    QTest::newRow("fields run together")
+        << "\"A\"\"m/s\" 1 2 3 4 0 1 50" << true << bot("A", "m", "s", {1, 2, 3, 4, 0, 1, 50});
+    QTest::newRow("name without its closing quote") << "\"A \"m/s 1 2 3 4 0 1 50" << false << BotRecord();
     QTest::newRow("unquoted name") << "A \"m/s\" 1 2 3 4 0 1 50" << false << BotRecord();
     QTest::newRow("empty name") << "\"\" \"m/s\" 1 2 3 4 0 1 50" << false << BotRecord();
 }
@@ -351,7 +360,8 @@ void BotsCfgTest::unreadableLinesAreReportedOnce() {
                  "\"Vixen\"        \"female/jezebel\"     3 4 2 7 0 1 250\r\n"
                  "[teams]\r\n"
                  "Nameless team\r\n"
-                 "\"Alpha\"\r\n");
+                 "\"Alpha\" \"A\" \"\" []\r\n"
+                 "\"Bare\"\r\n");
     rig.load();
     Main_Form& form = rig.f();
     QCOMPARE(form.BotCfg_List.items(), QStringList({"Grunt", "Vixen"}));
@@ -366,6 +376,7 @@ void BotsCfgTest::unreadableLinesAreReportedOnce() {
         QStringLiteral("These lines of C:\\Quake2\\eraser\\bots.cfg could not be read:\r\n\r\n"
                        "Line 3: \"Broken\" \"male\" 1 2 3\r\n"
                        "Line 7: Nameless team\r\n"
+                       "Line 9: \"Bare\"\r\n"
                        "\r\nThe bots on them are not shown. Saving the roster would leave these lines out of "
                        "the file; you will be asked before that happens."
                        "\r\nTeam lines that cannot be read are not offered as teams; they stay in the file "
@@ -376,24 +387,103 @@ void BotsCfgTest::unreadableLinesAreReportedOnce() {
     // The unreadable team line stays in the file.
     rig.dialogs.answers = {true};
     form.SaveCfg_Com.click();
-    QVERIFY(rig.cfg().contains("[teams]\r\nNameless team\r\n\"Alpha\"\r\n"));
+    QVERIFY(rig.cfg().contains("[teams]\r\nNameless team\r\n\"Alpha\" \"A\" \"\" []\r\n\"Bare\"\r\n"));
 }
 
-void BotsCfgTest::markersCompareExactly() {
+// The add-on takes "[Bots]" for "[bots]": so does the program, and it writes the markers in small letters.
+void BotsCfgTest::markersIgnoreLetterCase() {
     BotsRig rig;
     rig.writeCfg("# header comment\r\n"
                  "[Bots]\r\n"
                  "\"Grunt\"        \"male/grunt\"         2 2 2 3 0 0 100\r\n"
                  "[bots] \r\n"
-                 "[bots]\r\n"
-                 "\"Vixen\"        \"female/jezebel\"     3 4 2 7 0 1 250\r\n");
+                 "\"Vixen\"        \"female/jezebel\"     3 4 2 7 0 1 250\r\n"
+                 "[Teams]\r\n" +
+                 WorkedTeams + "[View Weapons]\r\n\"brute\"\r\n");
     rig.load();
-    QCOMPARE(rig.f().BotCfg_List.items(), QStringList({"Vixen"}));
-    QCOMPARE(rig.f().UnreadBotLines,
-             QStringList({"[Bots]", "\"Grunt\"        \"male/grunt\"         2 2 2 3 0 0 100", "[bots] "}));
-    QCOMPARE(rig.dialogs.messages().size(), 1);
-    QVERIFY(rig.dialogs.messages()[0].text.contains(QStringLiteral("Line 4: [bots] \r\n")));
-    QVERIFY(!rig.dialogs.messages()[0].text.contains(QStringLiteral("header comment")));
+    QCOMPARE(rig.f().BotCfg_List.items(), QStringList({"Grunt", "Vixen"}));
+    QCOMPARE(rig.f().TeamNames, QStringList({"Alpha", "Omega"}));
+    QCOMPARE(rig.dialogs.messages().size(), 0);
+    QVERIFY(Save_Eraser_Bots(rig.f(), -1).ok());
+    QCOMPARE(rig.cfg(), "[bots]\r\n"
+                        "\"Grunt\"        \"male/grunt\"         2 2 2 3 0 0 100\r\n"
+                        "\"Vixen\"        \"female/jezebel\"     3 4 2 7 0 1 250\r\n"
+                        "[teams]\r\n" +
+                            WorkedTeams + StockViewWeapons + "\"brute\"\r\n");
+}
+
+// Team lines as the add-on reads them: name, abbreviation, model/skin, then the members between brackets.
+void BotsCfgTest::teamLines_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("name"); // "" when the add-on would not read a team
+    QTest::addColumn<QStringList>("members");
+    QTest::newRow("stock, tabs") << "\"GibBrothers\"\t\"GB\"\t\"\"\t\t\t[\"Cipher\"\t\"Major\"]"
+                                 << "GibBrothers" << QStringList{"Cipher", "Major"};
+    QTest::newRow("no members") << "\"MeOnly\"\t\t\"MO\"\t\"male/kw_white\"\t[]"
+                                << "MeOnly" << QStringList{};
+    QTest::newRow("blank in a name") << "\"Red Team\" \"RT\" \"male/kw_red\" [\"Big Bob\" \"Zor\" ]"
+                                     << "Red Team" << QStringList{"Big Bob", "Zor"};
+    QTest::newRow("a bare name") << "\"Alpha\""
+                                 << "" << QStringList{};
+    QTest::newRow("no member list") << "\"Alpha\" \"A\" \"male/x\""
+                                    << "" << QStringList{};
+    QTest::newRow("blank before the first member") << "\"Alpha\" \"A\" \"\" [ \"Bob\"]"
+                                                   << "" << QStringList{};
+    QTest::newRow("unquoted member") << "\"Alpha\" \"A\" \"\" [\"Bob\" Zor]"
+                                     << "" << QStringList{};
+    QTest::newRow("list not closed") << "\"Alpha\" \"A\" \"\" [\"Bob\""
+                                     << "" << QStringList{};
+}
+
+void BotsCfgTest::teamLines() {
+    QFETCH(QString, line);
+    QFETCH(QString, name);
+    QFETCH(QStringList, members);
+    const auto team = Parse_Team_Line(line);
+    QCOMPARE(team.has_value(), !name.isEmpty());
+    if (team) {
+        QCOMPARE(team->Name, name);
+        QCOMPARE(team->Members, members);
+    }
+}
+
+// 70 bots on one model give its view-weapon line once; a line the user added by hand stays; the add-on's
+// table of 64 models is never overrun, and what does not fit is reported.
+void BotsCfgTest::viewWeaponSectionKeepsHandLinesAndFits() {
+    BotsRig rig;
+    rig.open("[bots]\r\n[teams]\r\n[view weapons]\r\n\"male\"\r\n# mine:\r\n\"hand\"\r\n\"brute\"\r\n");
+    Main_Form& form = rig.f();
+    form.BotRoster.clear();
+    for (int i = 0; i < 70; ++i)
+        form.BotRoster.push_back(bot(QStringLiteral("B%1").arg(i), "brute", "red"));
+    form.BotRoster.emplace_back();
+    QVERIFY(Save_Eraser_Bots(form, -1).ok());
+    QVERIFY(rig.cfg().endsWith("[teams]\r\n" + StockViewWeapons + "# mine:\r\n\"hand\"\r\n\"brute\"\r\n"));
+    QCOMPARE(rig.dialogs.calls.size(), 0);
+
+    // 70 models with view weapons: the stock three, "hand" and "brute" come first, 59 more fit.
+    form.BotRoster.clear();
+    for (int i = 0; i < 70; ++i) {
+        const QString model = QStringLiteral("m%1").arg(i, 2, 10, QLatin1Char('0'));
+        rig.addModel(model, {QStringLiteral("s")});
+        rig.drive.write(
+            rig.game + QStringLiteral("\\baseq2\\players\\") + model + QStringLiteral("\\w_bfg.md2"), "IDP2");
+        form.BotRoster.push_back(bot(QStringLiteral("B%1").arg(i), model, "s"));
+    }
+    form.BotRoster.emplace_back();
+    QVERIFY(Save_Eraser_Bots(form, -1).ok());
+    const QByteArray written = rig.cfg();
+    const QByteArray section = written.mid(written.indexOf("[view weapons]\r\n") + 16);
+    QCOMPARE(section.count("\""), 2 * MaxViewWeaponModels);
+    QVERIFY(section.endsWith("\"m57\"\r\n\"m58\"\r\n"));
+    const auto messages = rig.dialogs.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].title, QStringLiteral("View Weapon Models"));
+    QCOMPARE(messages[0].text,
+             QStringLiteral(
+                 "The add-on keeps at most 64 view-weapon models, so C:\\Quake2\\eraser\\bots.cfg lists "
+                 "these models no more:\r\n\r\nm59\r\nm60\r\nm61\r\nm62\r\nm63\r\nm64\r\nm65\r\nm66\r\n"
+                 "m67\r\nm68\r\nm69"));
 }
 
 void BotsCfgTest::unreadableFileLeavesNoRoster() {
@@ -423,7 +513,7 @@ void BotsCfgTest::addonReadsEveryFileWeWrite_data() {
         << workedFile()
         << QList<BotRecord>{bot("ABCDEFGHIJKLM", "brute", "abcdefghijklm", {9, 0, 1, 0, 1, 1, 999}),
                             bot("Z", "cyborg", "abcdefghijklmnopqrstu", {0, 0, 0, 0, 0, 0, 0})}
-        << QStringList{"brute", "brute"};
+        << QStringList{"brute"};
 }
 
 void BotsCfgTest::addonReadsEveryFileWeWrite() {

@@ -13,7 +13,7 @@ const QByteArray Vixen = "\"Vixen\"        \"female/jezebel\"     3 4 2 7 0 1 25
 const QByteArray Knight = "\"Knight\"       \"brute/red\"          2 2 2 8 0 0 100\r\n";
 const QByteArray Rookie = "\"Rookie\"       \"male/cipher\"        2 2 2 3 0 0 100\r\n";
 const QByteArray Tail =
-    "[teams]\r\n\"Alpha\"\r\n\"Omega\"\r\n[view weapons]\r\n\"male\"\r\n\"female\"\r\n\"cyborg\"\r\n";
+    "[teams]\r\n" + WorkedTeams + "[view weapons]\r\n\"male\"\r\n\"female\"\r\n\"cyborg\"\r\n";
 
 QByteArray fileOf(const QList<QByteArray>& bots) {
     QByteArray bytes = "[bots]\r\n";
@@ -23,7 +23,7 @@ QByteArray fileOf(const QList<QByteArray>& bots) {
         brutes += line.contains("\"brute/") ? 1 : 0;
     }
     bytes += Tail;
-    for (int i = 0; i < brutes; ++i)
+    if (brutes > 0)
         bytes += "\"brute\"\r\n";
     return bytes;
 }
@@ -111,7 +111,7 @@ void RosterEditorTest::settingBoxesHoldTheirFixedEntries() {
     Main_Form& form = rig.f();
     QCOMPARE(form.FaveWeapon_Combo.items(),
              QStringList({"Shotgun", "Super Shotgun", "Machinegun", "Chaingun", "Grenade Launcher",
-                          "Rocket Launcher", "Hyper Blaster", "Railgun", "BFG10K"}));
+                          "Rocket Launcher", "Railgun", "Hyper Blaster", "BFG10K"}));
     for (ComboBox* box : {&form.Accuracy_Combo, &form.Agressiveness_Combo, &form.CombatSkills_Combo})
         QCOMPARE(box->items(), QStringList({"1", "2", "3", "4", "5"}));
 }
@@ -121,8 +121,8 @@ void RosterEditorTest::pickingABotShowsIt() {
     QCOMPARE(rig.shown(), QStringList({"Grunt Settings", "male", "grunt", "2", "2", "2", "Super Shotgun", "0",
                                        "0", "100"}));
     rig.f().BotCfg_List.click(1);
-    QCOMPARE(rig.shown(), QStringList({"Ironhide Settings", "cyborg", "oni911", "4", "3", "5", "Railgun", "1",
-                                       "0", "50"}));
+    QCOMPARE(rig.shown(), QStringList({"Ironhide Settings", "cyborg", "oni911", "4", "3", "5",
+                                       "Hyper Blaster", "1", "0", "50"}));
     QCOMPARE(rig.f().Skin_Combo.items(), QStringList({"oni911"}));
     // A stored skin the model folder does not offer is shown all the same.
     rig.writeCfg("[bots]\r\n\"Odd\" \"male/nosuch\" 1 1 1 2 0 1 7\r\n");
@@ -187,8 +187,33 @@ void RosterEditorTest::refusedNames_data() {
         << QStringLiteral("\u03A9mega")
         << QStringLiteral("The name \"\u03A9mega\" holds a character that bots.cfg cannot store. The bot was "
                           "not added.");
-    QTest::newRow("accented letter of the character set is no reason")
-        << QStringLiteral("Zo\u00EB") << QString();
+    // launcher.cfg runs as console commands: these would not reach the game as one name.
+    QTest::newRow("semicolon ends a command")
+        << "Bob;quit"
+        << "The name \"Bob;quit\" holds \";\", which ends a command in launcher.cfg. The bot was not added.";
+    QTest::newRow("dollar starts a variable")
+        << "Ca$h"
+        << "The name \"Ca$h\" holds \"$\", which starts a variable in launcher.cfg. The bot was not added.";
+    QTest::newRow("two slashes start a comment")
+        << "a//b"
+        << "The name \"a//b\" holds \"//\", which starts a comment in launcher.cfg. The bot was not added.";
+    QTest::newRow("accented letter splits the word")
+        << QStringLiteral("Ren\u00E9e")
+        << QStringLiteral("The name \"Ren\u00E9e\" holds \"\u00E9\", which the game reads as a break between "
+                          "two words. The bot was not added.");
+    QTest::newRow("control character")
+        << QStringLiteral("Bo\u0001b")
+        << QStringLiteral("The name \"Bo\u0001b\" holds U+0001, which the game reads as a break between two "
+                          "words. The bot was not added.");
+    QTest::newRow("the add-on's own bot")
+        << "Eraser"
+        << "The add-on ignores a bot named \"Eraser\" in bots.cfg: it has a bot of that name of its own. The "
+           "bot was not added.";
+    QTest::newRow("the add-on's own bot in other letters")
+        << "eRASER"
+        << "The add-on ignores a bot named \"eRASER\" in bots.cfg: it has a bot of that name of its own. The "
+           "bot was not added.";
+    QTest::newRow("a single slash is a name") << "a/b" << QString();
     QTest::newRow("same name")
         << "Vixen"
         << "There is already a bot named \"Vixen\" (names do not depend on letter case). The "
@@ -287,9 +312,9 @@ void RosterEditorTest::weaponCodesMapBothWays_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("name");
     const QList<std::pair<int, const char*>> table{
-        {2, "Shotgun"},       {3, "Super Shotgun"},    {4, "Machinegun"},
-        {5, "Chaingun"},      {6, "Grenade Launcher"}, {7, "Rocket Launcher"},
-        {8, "Hyper Blaster"}, {9, "Railgun"},          {0, "BFG10K"}};
+        {2, "Shotgun"},  {3, "Super Shotgun"},    {4, "Machinegun"},
+        {5, "Chaingun"}, {6, "Grenade Launcher"}, {7, "Rocket Launcher"},
+        {8, "Railgun"},  {9, "Hyper Blaster"},    {0, "BFG10K"}};
     for (const auto& [code, name] : table)
         QTest::newRow(name) << code << QString::fromLatin1(name);
 }
@@ -323,7 +348,8 @@ void RosterEditorTest::unknownWeaponCodeEmptiesTheBoxAndIsKept() {
     EditorRig rig;
     const QByteArray odd = "\"Odd\"          \"male/grunt\"         2 2 2 1 0 0 100\r\n";
     rig.open(fileOf({Knight, odd}));
-    QCOMPARE(rig.f().FaveWeapon_Combo.text(), QStringLiteral("Hyper Blaster"));
+    // The add-on plays code 8 as the Railgun.
+    QCOMPARE(rig.f().FaveWeapon_Combo.text(), QStringLiteral("Railgun"));
     rig.f().BotCfg_List.click(1);
     QCOMPARE(rig.f().FaveWeapon_Combo.text(), QString());
     rig.f().Ping_Text.type(QStringLiteral("90"));

@@ -35,56 +35,85 @@ class TestChatPhrases : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Blank lines are no phrases, and the last phrase of a category, which the add-on never picks, is not
+    // listed.
     void workedFile_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QStringList>("taunts");
-        const QStringList both{QStringLiteral("Too slow"), QStringLiteral("Is that all you have")};
-        const QStringList first{QStringLiteral("Too slow")};
-        QTest::newRow("CR LF") << chatFile("\r\n") << both;
-        QTest::newRow("LF") << chatFile("\n") << both;
-        QTest::newRow("lone CR") << chatFile("\r") << both;
-        QTest::newRow("CR LF, no final blank line") << chatFile("\r\n", false) << first;
-        QTest::newRow("LF, no final blank line") << chatFile("\n", false) << first;
+        QTest::newRow("CR LF") << chatFile("\r\n");
+        QTest::newRow("LF") << chatFile("\n");
+        QTest::newRow("lone CR") << chatFile("\r");
+        QTest::newRow("CR LF, no final blank line") << chatFile("\r\n", false);
     }
     void workedFile() {
         QFETCH(QByteArray, bytes);
-        QFETCH(QStringList, taunts);
         ChatRig rig(bytes);
         QCOMPARE(rig.f().ChatCategory_List.items(),
                  (QStringList{QStringLiteral("Greetings"), QStringLiteral("Taunts")}));
-        QCOMPARE(rig.phrases(0),
-                 (QStringList{QStringLiteral("Hello everyone"), QStringLiteral("Good to see you")}));
-        QCOMPARE(rig.phrases(1), taunts);
+        QCOMPARE(rig.phrases(0), QStringList{QStringLiteral("Hello everyone")});
+        QCOMPARE(rig.phrases(1), QStringList{QStringLiteral("Too slow")});
     }
 
-    void headers() {
+    // A line whose first character that counts is "-" opens a category; "#" makes a comment; a phrase starts
+    // at the first letter or "%", whatever stands before it.
+    void linesAsTheAddOnReadsThem() {
         ChatRig rig("-- Empty\r\n"
                     "-- Greetings\r\n"
-                    "--Greetings\r\n"
-                    "Hi\r\n"
+                    "--Taunts\r\n"
+                    "'sup bro?\r\n"
+                    "24/7, %s\r\n"
+                    "  # not a phrase\r\n"
+                    "\t42\r\n"
+                    "Too slow\r\n"
                     "last\r\n"
                     "-- \r\n"
                     "nameless\r\n"
                     "end\r\n");
         QCOMPARE(rig.f().ChatCategory_List.items(),
-                 (QStringList{QStringLiteral("Empty"), QStringLiteral("Greetings"), QString()}));
+                 (QStringList{QStringLiteral("Empty"), QStringLiteral("Greetings"), QStringLiteral("Taunts"),
+                              QString()}));
         QCOMPARE(rig.phrases(0), QStringList());
-        QCOMPARE(rig.phrases(1), (QStringList{QStringLiteral("--Greetings"), QStringLiteral("Hi")}));
-        QCOMPARE(rig.phrases(2), QStringList{QStringLiteral("nameless")});
+        QCOMPARE(rig.phrases(1), QStringList());
+        QCOMPARE(rig.phrases(2),
+                 (QStringList{QStringLiteral("sup bro?"), QStringLiteral("%s"), QStringLiteral("Too slow")}));
+        QCOMPARE(rig.phrases(3), QStringList{QStringLiteral("nameless")});
     }
 
-    // Only the first eight categories keep their lines; a click on a later one leaves the list as it was.
+    // A file with the features of the add-on's own chat.txt: a comment header, phrases after other
+    // characters, and a category of more phrases than the add-on keeps: those beyond its 64 are marked.
+    void stockLikeFileMarksTheOverflow() {
+        QByteArray bytes =
+            "# Eraser Bot chat data\r\n#\r\n#\tthanks\r\n\r\n-- Greetings\r\nYo!\r\n'sup bro?\r\n"
+            "Hi.\r\n\r\n-- Insults (general)\r\n";
+        QStringList expected;
+        for (int i = 1; i <= 66; ++i) {
+            const QByteArray phrase = "Insult " + QByteArray::number(i) + ", %s";
+            bytes += phrase + "\r\n";
+            if (i < 66)
+                expected.append((i > 64 ? UnusedPhraseMark : QString()) + QString::fromLatin1(phrase));
+        }
+        ChatRig rig(bytes + "\r\n");
+        QCOMPARE(rig.f().ChatCategory_List.items(),
+                 (QStringList{QStringLiteral("Greetings"), QStringLiteral("Insults (general)")}));
+        QCOMPARE(rig.phrases(0), (QStringList{QStringLiteral("Yo!"), QStringLiteral("sup bro?")}));
+        const QStringList insults = rig.phrases(1);
+        QCOMPARE(insults, expected);
+        QCOMPARE(insults.at(63), QStringLiteral("Insult 64, %s"));
+        QCOMPARE(insults.at(64), QStringLiteral("(not used) Insult 65, %s"));
+    }
+
+    // Only the first eight categories keep their phrases; a click on a later one leaves the list as it was.
     void tenCategories() {
         QByteArray bytes;
         for (int i = 1; i <= 10; ++i)
-            bytes += "-- Cat" + QByteArray::number(i) + "\r\nline " + QByteArray::number(i) + "\r\n\r\n";
+            bytes +=
+                "-- Cat" + QByteArray::number(i) + "\r\nline " + QByteArray::number(i) + "\r\ntail\r\n\r\n";
         ChatRig rig(bytes);
         QCOMPARE(rig.f().ChatCategory_List.count(), 10);
         QCOMPARE(rig.f().ChatCategory_List.item(9), QStringLiteral("Cat10"));
         QCOMPARE(rig.phrases(7), QStringList{QStringLiteral("line 8")});
         QCOMPARE(rig.phrases(8), QStringList{QStringLiteral("line 8")});
         QCOMPARE(rig.phrases(9), QStringList{QStringLiteral("line 8")});
-        QCOMPARE(rig.f().ChatPhrases[8], (QStringList{QString(), QStringLiteral("line 8"), QString()}));
+        QCOMPARE(rig.f().ChatPhrases[8], (QStringList{QStringLiteral("line 8"), QStringLiteral("tail")}));
     }
 
     // The tab shows phrases and changes nothing: its buttons stay disabled and a phrase click does nothing.
@@ -97,8 +126,7 @@ private Q_SLOTS:
         f.EditChat_Com.click();
         f.DeleteChat_Com.click();
         QVERIFY(!f.AddChat_Com.enabled() && !f.EditChat_Com.enabled() && !f.DeleteChat_Com.enabled());
-        QCOMPARE(f.ChatItems_List.items(),
-                 (QStringList{QStringLiteral("Hello everyone"), QStringLiteral("Good to see you")}));
+        QCOMPARE(f.ChatItems_List.items(), QStringList{QStringLiteral("Hello everyone")});
         QCOMPARE(rig.drive.read(QStringLiteral("C:\\Quake2\\eraser\\chat.txt")), chatFile("\r\n"));
         QVERIFY(rig.dialogs.calls.isEmpty());
     }
@@ -128,7 +156,7 @@ private Q_SLOTS:
         ChatRig rig(chatFile("\r\n"));
         Get_Eraser_Chat(rig.f());
         QCOMPARE(rig.f().ChatCategory_List.count(), 2);
-        QCOMPARE(rig.phrases(0).size(), 2);
+        QCOMPARE(rig.phrases(0).size(), 1);
     }
 };
 

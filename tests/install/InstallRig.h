@@ -51,7 +51,7 @@ struct InstallRig {
         write(winDir + QStringLiteral("\\eraser\\bots.cfg"),
               "[bots]\r\n\"" + t + "Bot\" \"" + t + "model/skin\" 2 2 2 3 0 0 100\r\n[teams]\r\n");
         write(winDir + QStringLiteral("\\eraser\\maps.txt"), t + "map\r\n");
-        write(winDir + QStringLiteral("\\eraser\\chat.txt"), "-- " + t + "Chat\r\nhello\r\n\r\n");
+        write(winDir + QStringLiteral("\\eraser\\chat.txt"), "-- " + t + "Chat\r\nhello\r\nbye\r\n");
         if (layout.ctfPack)
             write(winDir + QStringLiteral("\\eraser\\pak0.pak"), "PACK");
         if (layout.vwepPack)

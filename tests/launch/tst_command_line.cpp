@@ -21,6 +21,9 @@ private Q_SLOTS:
     void launcherCfg();
     void realReaderLineShapes_data();
     void realReaderLineShapes();
+    void leftOutNamesAreShown();
+    void consoleWordFaults_data();
+    void consoleWordFaults();
     void noAddOn();
     void otherBotIndexDoesNothing();
     void launchButtonFollowsCommandLine();
@@ -106,7 +109,8 @@ void CommandLineTest::workedExampleTeamplay() {
                  "+skill 1 +teamplay 1 +map  +set bot_show_connect_info 1 +set bot_allow_client_commands 0 "
                  "+dmflags 0 +set view_weapons 0 +timelimit 0 +fraglimit 0 +set players_per_team 4 "
                  "+set bot_free_clients 0 +set bot_chat 1 +set bot_calc_nodes 1"));
-    QCOMPARE(rig.cfg(), QByteArray("cmd lag 1\r\njoin Blue\r\naddteam Red\r\naddteam Green\r\n"));
+    // "addteam" is read once a frame, so a second one in the same run would replace the first.
+    QCOMPARE(rig.cfg(), QByteArray("cmd lag 1\r\njoin Blue\r\nsv teams Red Green\r\n"));
 }
 
 void CommandLineTest::edgeCases_data() {
@@ -120,12 +124,31 @@ void CommandLineTest::edgeCases_data() {
                                 << QStringList{QStringLiteral(
                                        "C:\\quake2.exe +set basedir C:\\ +set gamedir eraser ")}
                                 << QStringList{QStringLiteral("C:\\\\")};
-    QTest::newRow("path with blanks, unquoted")
-        << QStringLiteral("C:\\Program Files\\Quake 2") << none
-        << QStringList{QStringLiteral(
-               "C:\\Program Files\\Quake 2\\quake2.exe +set basedir C:\\Program Files\\Quake 2 "
-               "+set gamedir")}
-        << QStringList{QStringLiteral("\"")};
+    // The engine splits its command line at every blank, quotes or not: the game's own folder is its
+    // default basedir, so the piece is left out.
+    QTest::newRow("folder with a blank: no basedir")
+        << QStringLiteral("C:\\Program Files\\Quake2") << none
+        << QStringList{QStringLiteral("C:\\Program Files\\Quake2\\quake2.exe +set gamedir eraser ")}
+        << QStringList{QStringLiteral("basedir"), QStringLiteral("\"")};
+    QTest::newRow("folder with a letter above 126: no basedir")
+        << QStringLiteral("C:\\Jeux\\Qu\u00e9bec") << none
+        << QStringList{QStringLiteral("C:\\Jeux\\Qu\u00e9bec\\quake2.exe +set gamedir eraser ")}
+        << QStringList{QStringLiteral("basedir")};
+    QTest::newRow("batch launch, folder with a blank: no basedir")
+        << QStringLiteral("C:\\Program Files\\Quake2")
+        << Setup([](ComposeRig& r) { r.f.BatchLaunch_Option.setValue(true); })
+        << QStringList{QStringLiteral("quake2.exe +set gamedir eraser ")}
+        << QStringList{QStringLiteral("basedir")};
+    // The engine empties an argument of 128 characters or more.
+    const QString folder127 = QStringLiteral("C:\\") + QString(124, QLatin1Char('q'));
+    QTest::newRow("folder of 127 characters keeps basedir")
+        << folder127 << none
+        << QStringList{QStringLiteral(" +set basedir ") + folder127 + QStringLiteral(" +set ")}
+        << QStringList{};
+    QTest::newRow("folder of 128 characters: no basedir")
+        << folder127 + QLatin1Char('q') << none
+        << QStringList{QStringLiteral("quake2.exe +set gamedir eraser ")}
+        << QStringList{QStringLiteral("basedir")};
     QTest::newRow("batch launch names quake2.exe alone")
         << QStringLiteral("C:\\Quake2") << Setup([](ComposeRig& r) { r.f.BatchLaunch_Option.setValue(true); })
         << QStringList{QStringLiteral("quake2.exe +set basedir C:\\Quake2 ")}
@@ -289,6 +312,27 @@ void CommandLineTest::launcherCfg_data() {
         ComposeRig::fill(r.f.RedTeam_List, bots, {QStringLiteral("Alpha")});
         r.f.TP_Option.setValue(true);
     }) << QByteArray("cmd lag 1\r\n");
+    // Names read from bots.cfg that launcher.cfg would misread: "sv bots" turns "~" back into a blank, the
+    // other lines take no "~", and a name that cannot arrive intact is left out.
+    const QStringList odd{QStringLiteral("Detroit 2098"), QStringLiteral("Bob;quit"),
+                          QStringLiteral("Alpha"),        QStringLiteral("Ca$h"),
+                          QStringLiteral("a//b"),         QStringLiteral("Ren\u00e9e"),
+                          QStringLiteral("Tilde~Bot")};
+    QTest::newRow("deathmatch, names the console would misread") << Setup([odd](ComposeRig& r) {
+        r.f.SpawnSpecific_Option.setValue(true);
+        ComposeRig::fill(r.f.DMSpawn_List, odd, odd);
+    }) << QByteArray("cmd lag 1\r\nsv bots Detroit~2098 Alpha\r\n");
+    QTest::newRow("capture the flag, a blank cannot be written") << Setup([odd](ComposeRig& r) {
+        r.f.CTF_Option.setValue(true);
+        r.f.SpawnSpecific_Option.setValue(true);
+        ComposeRig::fill(r.f.RedTeam_List, odd, odd);
+        ComposeRig::fill(r.f.BlueTeam_List, odd, {QStringLiteral("Tilde~Bot")});
+    }) << QByteArray("cmd lag 1\r\nsv redbots Alpha Tilde~Bot\r\nsv bluebots Tilde~Bot\r\n");
+    QTest::newRow("teamplay, a team with a blank is left out") << Setup([](ComposeRig& r) {
+        r.f.TP_Option.setValue(true);
+        const QStringList teams{QStringLiteral("Red"), QStringLiteral("Gib Brothers")};
+        ComposeRig::fill(r.f.AddTeams_List, teams, teams);
+    }) << QByteArray("cmd lag 1\r\nsv teams Red\r\n");
 }
 
 void CommandLineTest::launcherCfg() {
@@ -333,11 +377,68 @@ void CommandLineTest::realReaderLineShapes() {
     QVERIFY(text.endsWith(QStringLiteral("\r\n")));
     const QStringList lines = text.chopped(2).split(QStringLiteral("\r\n"));
     static const QRegularExpression command(QStringLiteral(
-        R"(^(cmd lag \S+|sv bots( \S+)+|join \S+|addteam \S+|sv redbots( \S+)+|sv bluebots( \S+)+)$)"));
+        R"(^(cmd lag \S+|sv bots( \S+)+|join \S+|sv teams( \S+)+|sv redbots( \S+)+|sv bluebots( \S+)+)$)"));
     QCOMPARE(lines.first(), QStringLiteral("cmd lag 20"));
     QVERIFY(lines.size() >= 2);
     for (const QString& line : lines)
         QVERIFY2(command.match(line).hasMatch(), qPrintable(line)); // also: no lone CR or LF inside a line
+}
+
+void CommandLineTest::leftOutNamesAreShown() {
+    ComposeRig rig;
+    rig.f.SpawnSpecific_Option.setValue(true);
+    const QStringList bots{QStringLiteral("Bob;quit"), QStringLiteral("Alpha"), QStringLiteral("a b~c")};
+    ComposeRig::fill(rig.f.DMSpawn_List, bots, bots);
+    QVERIFY(rig.compose().ok());
+    QCOMPARE(rig.cfg(), QByteArray("cmd lag 1\r\nsv bots Alpha\r\n"));
+    QCOMPARE(
+        rig.f.LaunchNotice_Label.caption(),
+        QStringLiteral("Left out of launcher.cfg, since the game would not read these names intact: bots "
+                       "\"Bob;quit\", \"a b~c\"."));
+    QCOMPARE(rig.f.WriteStatus_Label.caption(), QString());
+
+    rig.f.TP_Option.setValue(true);
+    ComposeRig::fill(rig.f.AddTeams_List, {QStringLiteral("Gib Brothers")}, {QStringLiteral("Gib Brothers")});
+    QVERIFY(rig.compose().ok());
+    QCOMPARE(
+        rig.f.LaunchNotice_Label.caption(),
+        QStringLiteral("Left out of launcher.cfg, since the game would not read these names intact: teams "
+                       "\"Gib Brothers\"."));
+
+    rig.f.DM_Option.setValue(true);
+    rig.f.DMSpawn_List.setChecked(0, false);
+    rig.f.DMSpawn_List.setChecked(2, false);
+    QVERIFY(rig.compose().ok());
+    QCOMPARE(rig.f.LaunchNotice_Label.caption(), QString());
+}
+
+void CommandLineTest::consoleWordFaults_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("fault"); // "" when the word arrives intact
+    QTest::newRow("plain") << "Alpha-2_[x]/y"
+                           << "";
+    QTest::newRow("semicolon") << "Bob;quit"
+                               << ";";
+    QTest::newRow("dollar") << "Ca$h"
+                            << "$";
+    QTest::newRow("two slashes") << "a//b"
+                                 << "//";
+    QTest::newRow("double quote") << "a\"b"
+                                  << "\"";
+    QTest::newRow("blank") << "a b"
+                           << " ";
+    QTest::newRow("tab") << "a\tb"
+                         << "\t";
+    QTest::newRow("delete") << QStringLiteral("a\u007fb") << QStringLiteral("\u007f");
+    QTest::newRow("accented") << QStringLiteral("Ren\u00e9e") << QStringLiteral("\u00e9");
+    QTest::newRow("first fault counts") << "a$b;c"
+                                        << "$";
+}
+
+void CommandLineTest::consoleWordFaults() {
+    QFETCH(QString, text);
+    QFETCH(QString, fault);
+    QCOMPARE(Console_Word_Fault(text).value_or(QString()), fault);
 }
 
 void CommandLineTest::noAddOn() {

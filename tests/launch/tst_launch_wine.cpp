@@ -1,3 +1,4 @@
+#include "Command_Line.h"
 #include "LaunchRig.h"
 #include "Launching.h"
 #include "WineProcessStarter.h"
@@ -137,7 +138,10 @@ private Q_SLOTS:
         rig.showMaps({QStringLiteral("a%b^c|d<e>f")}, 0);
         rig.compose();
         const QString composed = rig.line();
-        QVERIFY(composed.startsWith(QStringLiteral("quake2.exe +set basedir ") + game + QLatin1Char(' ')));
+        // A folder with a blank goes without basedir: the game starts in its own folder.
+        QVERIFY(composed.startsWith(Basedir_Fits_Command_Line(game)
+                                        ? QStringLiteral("quake2.exe +set basedir ") + game + QLatin1Char(' ')
+                                        : QStringLiteral("quake2.exe +set gamedir ")));
         QVERIFY(composed.contains(QStringLiteral(" +map a%b^c|d<e>f ")));
 
         rig.f.Launch_Com.click();
@@ -159,7 +163,7 @@ private Q_SLOTS:
         rig.starter.starts.clear();
         rig.f.ExeLaunch_Option.click();
         const QString direct = rig.line();
-        QVERIFY(direct.startsWith(game + QStringLiteral("\\quake2.exe +set basedir ")));
+        QVERIFY(direct.startsWith(game + QStringLiteral("\\quake2.exe +set ")));
         rig.f.Launch_Com.click();
         // Wine's "start" hands no console to the game, so only its exit code comes back.
         const GameEnd directEnd = runForReal(rig.starter);

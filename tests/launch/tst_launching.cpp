@@ -1,3 +1,4 @@
+#include "Command_Line.h"
 #include "LaunchRig.h"
 #include "Launching.h"
 #include "WineProcessStarter.h"
@@ -157,8 +158,10 @@ private Q_SLOTS:
         LaunchRig rig(game, userBatch);
 
         QString line = rig.line();
-        QVERIFY(line.startsWith(QStringLiteral("quake2.exe +set basedir ") + game +
-                                QStringLiteral(" +set gamedir")));
+        // A folder with a blank goes without basedir: the game starts in its own folder.
+        QVERIFY(line.startsWith(Basedir_Fits_Command_Line(game) ? QStringLiteral("quake2.exe +set basedir ") +
+                                                                      game + QStringLiteral(" +set gamedir")
+                                                                : QStringLiteral("quake2.exe +set gamedir")));
         line.replace(game, shownDir);
         const QString host = rig.fs.hostPath(scriptPath);
         QCOMPARE(readHostFile(host),
@@ -302,7 +305,7 @@ private Q_SLOTS:
         LaunchRig rig(game);
         rig.f.ExeLaunch_Option.click();
         const QString line = rig.line();
-        QVERIFY(line.startsWith(exe + QStringLiteral(" +set basedir ")));
+        QVERIFY(line.startsWith(exe + QStringLiteral(" +set ")));
 
         rig.f.Launch_Com.click();
         QCOMPARE(rig.starter.starts.size(), 1);

@@ -127,7 +127,7 @@ void OptionHandlersTest::editsRecompose_data() {
     QTest::newRow("team added") << Action([](Main_Form& f) {
         f.TP_Option.setValue(true);
         f.AddTeams_List.click(0);
-    }) << " +teamplay 1 " << QByteArray("cmd lag 1\r\naddteam Red\r\n");
+    }) << " +teamplay 1 " << QByteArray("cmd lag 1\r\nsv teams Red\r\n");
 }
 
 void OptionHandlersTest::editsRecompose() {

@@ -17,7 +17,12 @@ private Q_SLOTS:
     void remove();
     void add_data();
     void add();
-    void longNameDeletedFromCatalogueAddsEmptyLine();
+    void longNameDeletedFromCatalogueAddsNothing();
+    void rotationIsWhatTheAddOnPlays_data();
+    void rotationIsWhatTheAddOnPlays();
+    void rotationMaps_data();
+    void rotationMaps();
+    void codeTheReaderSplitsStaysOut();
     void withNoNameFormChosenTheCodesShownAreAdded();
     void addingWithNoCatalogueSelectionAddsNothing();
     void rotationFollowsTheGameFolder();
@@ -60,6 +65,10 @@ QStringList gameTokens(const QByteArray& bytes) {
     return tokens;
 }
 
+QString stored(MapsRig& rig) {
+    return rig.store.Read_Setting(MapsSection, QStringLiteral("Dotted"));
+}
+
 } // namespace
 
 void MapCycleTest::fileRoundTripsByteForByte() {
@@ -67,14 +76,14 @@ void MapCycleTest::fileRoundTripsByteForByte() {
     const QByteArray file("q2dm1\r\n\r\nq2ctf4\r\n");
     loadRotation(rig, file);
     Main_Form& form = rig.f();
-    QCOMPARE(form.CycleMaps_List.items(), (QStringList{"q2dm1", "", "q2ctf4"}));
+    QCOMPARE(form.CycleMaps_List.items(), (QStringList{"q2dm1", "q2ctf4"}));
     QCOMPARE(form.CycleMaps_List.listIndex(), 0);
 
     // "<< Remove" with nothing selected writes the list unchanged.
     form.CycleMaps_List.setListIndex(-1);
     form.Remove_Com.click();
     QCOMPARE(rig.drive.read(MapsTxt), file);
-    QCOMPARE(form.CycleMaps_List.count(), 3);
+    QCOMPARE(form.CycleMaps_List.count(), 2);
 }
 
 void MapCycleTest::remove_data() {
@@ -91,8 +100,14 @@ void MapCycleTest::remove_data() {
     QTest::newRow("first") << QByteArray("q2dm1\r\nq2dm2\r\n") << 0 << QByteArray("q2dm2\r\n") << 0
                            << "q2dm2";
     QTest::newRow("only") << QByteArray("q2dm1\r\n") << 0 << QByteArray() << -1 << "";
-    QTest::newRow("blank entry") << QByteArray("q2dm1\r\n\r\nq2dm3\r\n") << 1
-                                 << QByteArray("q2dm1\r\nq2dm3\r\n") << 1 << "q2dm3";
+    QTest::newRow("blank line stays")
+        << QByteArray("q2dm1\r\n\r\nq2dm3\r\n") << 1 << QByteArray("q2dm1\r\n\r\n") << 0 << "q2dm1";
+    QTest::newRow("second name of a line") << QByteArray("# duel\r\nq2dm1 q2dm2\tq2dm3\r\n") << 1
+                                           << QByteArray("# duel\r\nq2dm1 q2dm3\r\n") << 1 << "q2dm3";
+    QTest::newRow("last name of a line")
+        << QByteArray("q2dm1 q2dm2\r\nq2dm3\r\n") << 1 << QByteArray("q2dm1\r\nq2dm3\r\n") << 1 << "q2dm3";
+    QTest::newRow("name before a comment") << QByteArray("q2dm1 # start\r\nq2dm3\r\n") << 0
+                                           << QByteArray("# start\r\nq2dm3\r\n") << 0 << "q2dm3";
 }
 
 void MapCycleTest::remove() {
@@ -161,7 +176,7 @@ void MapCycleTest::add() {
                  QStringList({"base1", "base2"}).at(rotationPick));
 }
 
-void MapCycleTest::longNameDeletedFromCatalogueAddsEmptyLine() {
+void MapCycleTest::longNameDeletedFromCatalogueAddsNothing() {
     MapsRig rig;
     loadRotation(rig, "base1\r\n", true);
     Main_Form& form = rig.f();
@@ -170,8 +185,95 @@ void MapCycleTest::longNameDeletedFromCatalogueAddsEmptyLine() {
     rig.store.Delete_Key(MapsSection, QStringLiteral("The Edge"));
     form.ExistingMaps_List.click(0);
     form.AddToEnd_Com.click();
-    QCOMPARE(rig.drive.read(MapsTxt), QByteArray("base1\r\n\r\n"));
-    QCOMPARE(form.CycleMaps_List.items(), (QStringList{"base1", ""}));
+    QCOMPARE(rig.drive.read(MapsTxt), QByteArray("base1\r\n"));
+    QCOMPARE(form.CycleMaps_List.items(), QStringList{"base1"});
+    QCOMPARE(rig.dialogs.messages().size(), 1);
+    QCOMPARE(rig.dialogs.messages()[0].text,
+             QStringLiteral(
+                 "The selected map has no map code in the catalogue. It was not added to the rotation."));
+}
+
+// A file with a comment, two names on a line and a name the reader splits lists the maps the add-on plays,
+// and every edit keeps the lines it does not touch.
+void MapCycleTest::rotationIsWhatTheAddOnPlays_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("rotationPick");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QStringList>("shown");
+    const QByteArray tail = "\r\nbase1 # start here\r\nq2dm8.bsp\r\n";
+    QTest::newRow("add to end") << "AddToEnd_Com" << 0
+                                << QByteArray("# duel maps\r\nq2dm1 q2dm2\r\n" + tail + "q2dm3\r\n")
+                                << QStringList{"q2dm1", "q2dm2", "base1", "q2dm8", "bsp", "q2dm3"};
+    QTest::newRow("insert before the first name of a line")
+        << "InsertBefore_Com" << 0 << QByteArray("# duel maps\r\nq2dm3\r\nq2dm1 q2dm2\r\n" + tail)
+        << QStringList{"q2dm3", "q2dm1", "q2dm2", "base1", "q2dm8", "bsp"};
+    QTest::newRow("insert before the second name of a line")
+        << "InsertBefore_Com" << 1 << QByteArray("# duel maps\r\nq2dm1 q2dm3 q2dm2\r\n" + tail)
+        << QStringList{"q2dm1", "q2dm3", "q2dm2", "base1", "q2dm8", "bsp"};
+    QTest::newRow("remove") << "Remove_Com" << 1 << QByteArray("# duel maps\r\nq2dm1\r\n" + tail)
+                            << QStringList{"q2dm1", "base1", "q2dm8", "bsp"};
+}
+
+void MapCycleTest::rotationIsWhatTheAddOnPlays() {
+    QFETCH(QString, button);
+    QFETCH(int, rotationPick);
+    QFETCH(QByteArray, written);
+    QFETCH(QStringList, shown);
+    MapsRig rig;
+    loadRotation(rig, "# duel maps\r\nq2dm1 q2dm2\r\n\r\nbase1 # start here\r\nq2dm8.bsp\r\n");
+    Main_Form& form = rig.f();
+    QCOMPARE(form.CycleMaps_List.items(), (QStringList{"q2dm1", "q2dm2", "base1", "q2dm8", "bsp"}));
+    form.CycleMaps_List.click(rotationPick);
+    form.ExistingMaps_List.click(2); // q2dm3
+    for (Button* b : {&form.AddToEnd_Com, &form.InsertBefore_Com, &form.Remove_Com})
+        if (b->name() == button)
+            b->click();
+    QCOMPARE(rig.drive.read(MapsTxt), written);
+    QCOMPARE(form.CycleMaps_List.items(), shown);
+}
+
+// The reader's own quirks: a "#" right after a name is stepped over, so the rest of that line still plays.
+void MapCycleTest::rotationMaps_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("maps");
+    QTest::newRow("comment line") << QStringList{"# q2dm1", "  #q2dm2", "q2dm3"} << QStringList{"q2dm3"};
+    QTest::newRow("blanks, tabs and commas")
+        << QStringList{"\tq2dm1, q2dm2;base1"} << QStringList{"q2dm1", "q2dm2", "base1"};
+    QTest::newRow("a # right after a name") << QStringList{"q2dm1#q2dm2"} << QStringList{"q2dm1", "q2dm2"};
+    QTest::newRow("a # after a blank") << QStringList{"q2dm1 #q2dm2"} << QStringList{"q2dm1"};
+    QTest::newRow("paths") << QStringList{"my_maps/arena-2 sub\\x"}
+                           << QStringList{"my_maps/arena-2", "sub\\x"};
+}
+
+void MapCycleTest::rotationMaps() {
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, maps);
+    QStringList names;
+    for (const RotationMap& map : Rotation_Maps(lines))
+        names.append(map.Name);
+    QCOMPARE(names, maps);
+}
+
+// A code stored before the editor refused such codes is kept in the catalogue, and the rotation refuses it.
+void MapCycleTest::codeTheReaderSplitsStaysOut() {
+    MapsRig rig;
+    rig.store.Save_Setting(MapsSection, QStringLiteral("Dotted"), QStringLiteral("q2dm3.bsp"));
+    loadRotation(rig, "base1\r\n");
+    Main_Form& form = rig.f();
+    const int dotted = int(form.ExistingMaps_List.items().indexOf(QStringLiteral("q2dm3.bsp")));
+    QVERIFY(dotted >= 0);
+    form.ExistingMaps_List.click(dotted);
+    form.AddToEnd_Com.click();
+    QCOMPARE(rig.drive.read(MapsTxt), QByteArray("base1\r\n"));
+    const auto messages = rig.dialogs.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].title, QStringLiteral("Map Cycle"));
+    QCOMPARE(
+        messages[0].text,
+        QStringLiteral("The map code \"q2dm3.bsp\" holds \".\": the add-on reads only letters, digits and "
+                       "\"_ - / \\\" in a map name of maps.txt, so it would not play this map. It was not "
+                       "added to the rotation."));
+    QCOMPARE(stored(rig), QStringLiteral("q2dm3.bsp"));
 }
 
 void MapCycleTest::withNoNameFormChosenTheCodesShownAreAdded() {

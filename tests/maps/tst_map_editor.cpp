@@ -13,6 +13,7 @@ class MapEditorTest : public QObject {
 private Q_SLOTS:
     void edits_data();
     void edits();
+    void refusedCodeSaysWhichCharacter();
     void saveButtonsFollowTheBoxes();
     void saveInAddingModeEmptiesBoxesAndFocusesMapCode();
     void enterDuringAnEditKeepsTheFocus();
@@ -79,6 +80,25 @@ void MapEditorTest::edits_data() {
         enterIn(r.f().MapCode_Text);
     }) << QStringList{QStringLiteral("Maps/New Map")}
                                                    << 47 << 5;
+    // The rotation reader would take "q2dm3.bsp" for two maps: such a code is not stored.
+    QTest::newRow("a code with a dot is refused") << Script([](MapsRig& r) {
+        r.f().FullName_Text.type(QStringLiteral("Dotted"));
+        r.f().MapCode_Text.type(QStringLiteral("q2dm3.bsp"));
+        r.f().AddMap_Com.click();
+    }) << QStringList{QStringLiteral("Maps/Dotted")}
+                                                  << 47 << 5;
+    QTest::newRow("an edit to a code with a blank is refused") << Script([](MapsRig& r) {
+        startEdit(r, QStringLiteral("The Pits"));
+        r.f().MapCode_Text.type(QStringLiteral("q2 dm5"));
+        enterIn(r.f().MapCode_Text);
+    }) << QStringList{QStringLiteral("Maps/The Pits=q2dm5")} << 47
+                                                               << 5;
+    QTest::newRow("a code of every character the reader takes") << Script([](MapsRig& r) {
+        r.f().FullName_Text.type(QStringLiteral("Pathed"));
+        r.f().MapCode_Text.type(QStringLiteral("m_p/A-2\\x"));
+        r.f().AddMap_Com.click();
+    }) << QStringList{QStringLiteral("Maps/Pathed=m_p/A-2\\x")} << 48
+                                                                << 5;
     QTest::newRow("adding a stored name replaces its code") << Script([](MapsRig& r) {
         r.f().FullName_Text.type(QStringLiteral("The Edge"));
         r.f().MapCode_Text.type(QStringLiteral("edge2"));
@@ -324,6 +344,24 @@ void MapEditorTest::editAndDeleteTakeTheEntryShownAfterAnotherWriter() {
     QCOMPARE(rig.store.Read_Setting(MapsSection, QStringLiteral("The Pits")), QString());
     QCOMPARE(rig.store.Read_Setting(MapsSection, QStringLiteral("Lava Tomb")), QStringLiteral("q2dm6"));
     QCOMPARE(form.CurMaps_List.count(), 45);
+}
+
+void MapEditorTest::refusedCodeSaysWhichCharacter() {
+    MapsRig rig;
+    CurrentMaps_Refresh(rig.f());
+    rig.f().FullName_Text.type(QStringLiteral("Dotted"));
+    rig.f().MapCode_Text.type(QStringLiteral("q2dm3.bsp"));
+    rig.f().AddMap_Com.click();
+    const auto messages = rig.dialogs.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].title, QStringLiteral("Map Code"));
+    QCOMPARE(
+        messages[0].text,
+        QStringLiteral("The map code \"q2dm3.bsp\" holds \".\". A map code may hold only letters, digits and "
+                       "\"_ - / \\\": the add-on reads any other character in maps.txt as the end of a map "
+                       "name. The map was not saved."));
+    // What the user typed stays for mending.
+    QCOMPARE(rig.f().MapCode_Text.text(), QStringLiteral("q2dm3.bsp"));
 }
 
 QTEST_GUILESS_MAIN(MapEditorTest)
