@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "Game_Search.h"
 #include "Main_Form.h"
+#include "Match_Check.h"
 #include "Persisted_Options.h"
 #include "Presets.h"
 #include "ProcessStarter.h"
@@ -150,6 +151,19 @@ int printCommandLine(Main_Form& form, QTextStream& out, QTextStream& err) {
     return reportFailedWrite(form, err) ? ExitFailure : ExitOk;
 }
 
+void printFindings(const QList<Finding>& findings, QTextStream& stream) {
+    for (const Finding& finding : findings)
+        stream << Finding_Line(finding) << '\n';
+    stream.flush();
+}
+
+int check(const Main_Form& form, QTextStream& out) {
+    Match_Checker checker;
+    const QList<Finding>& findings = checker.run(form);
+    printFindings(findings, out);
+    return findings.isEmpty() ? ExitOk : Has_Errors(findings) ? ExitFailure : ExitWarnings;
+}
+
 int launch(Main_Form& form, WatchedStarter& starter, const HeadlessDialogs& dialogs,
            const CliOptions& options, QTextStream& err) {
     if (form.CommLine_Text.text().isEmpty() || !form.Composition_Refused.isEmpty()) {
@@ -159,6 +173,16 @@ int launch(Main_Form& form, WatchedStarter& starter, const HeadlessDialogs& dial
     reportLeftOut(form, err);
     if (reportFailedWrite(form, err)) {
         fail(err, QStringLiteral("not launched, since the game would read files that are out of date"));
+        return ExitFailure;
+    }
+    Match_Checker checker;
+    const QList<Finding>& findings = checker.run(form);
+    // A launch with warnings only goes ahead as the window's does, without a word.
+    if (Has_Errors(findings))
+        printFindings(findings, err);
+    if (Has_Errors(findings) && !options.force) {
+        fail(err,
+             QStringLiteral("not launched: %1 (--force launches anyway)").arg(Findings_Summary(findings)));
         return ExitFailure;
     }
     const int messagesBefore = dialogs.shown;
@@ -244,6 +268,10 @@ Result<CliOptions> parseArguments(const QStringList& arguments) {
             options.wait = true;
         } else if (arg == QLatin1String("--map-drives")) {
             options.mapDrives = true;
+        } else if (arg == QLatin1String("check")) {
+            error = chooseMode(RunMode::Check, arg);
+        } else if (arg == QLatin1String("--force")) {
+            options.force = true;
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             options.mode = RunMode::Help;
             return options; // help wins over everything else
@@ -280,6 +308,8 @@ Result<CliOptions> parseArguments(const QStringList& arguments) {
     if ((options.wait || options.mapDrives) && options.mode != RunMode::Launch)
         return usageError(QStringLiteral("%1 goes with --launch")
                               .arg(options.wait ? QStringLiteral("--wait") : QStringLiteral("--map-drives")));
+    if (options.force && options.mode != RunMode::Launch)
+        return usageError(QStringLiteral("--force goes with --launch only"));
     return options;
 }
 
@@ -287,8 +317,9 @@ QString usageText() {
     return QStringLiteral(
         "Usage: skarnhold [OPTIONS]                      open the launcher window\n"
         "       skarnhold [OPTIONS] --print-command-line  print the game command line of the saved setup\n"
-        "       skarnhold [OPTIONS] --launch [--wait] [--map-drives]\n"
+        "       skarnhold [OPTIONS] --launch [--wait] [--map-drives] [--force]\n"
         "                                                 start the game with the saved setup\n"
+        "       skarnhold [OPTIONS] check                 tell every reason the saved match would go wrong\n"
         "       skarnhold [OPTIONS] settings list [SECTION]\n"
         "       skarnhold [OPTIONS] settings get SECTION KEY\n"
         "       skarnhold [OPTIONS] settings set SECTION KEY VALUE\n"
@@ -311,6 +342,11 @@ QString usageText() {
         "entry that launches the preset (FILE, or one on the desktop). --preset NAME makes the preset the\n"
         "saved setup and starts on it.\n"
         "\n"
+        "check prints one line for each reason the match would go wrong: \"error: ...\" when it would not\n"
+        "start or would crash, \"warning: ...\" when it would start but differ from the setup. --launch\n"
+        "prints the same lines on standard error and starts nothing while there is an error, unless\n"
+        "--force is given.\n"
+        "\n"
         "Options:\n"
         "  --settings FILE  use FILE as the settings store instead of the per-user one\n"
         "  --preset NAME    start the window, --print-command-line or --launch on the preset NAME\n"
@@ -328,7 +364,9 @@ QString usageText() {
         "\n"
         "Exit status: 0 success; 1 a missing key or section, a refused value, a settings store that cannot\n"
         "be read, or a file or launch error; 2 wrong arguments, or no command line could be composed;\n"
-        "128+N ended by signal N (130 for Ctrl+C, 143 for SIGTERM); with --wait, the game's own.\n");
+        "128+N ended by signal N (130 for Ctrl+C, 143 for SIGTERM); with --wait, the game's own.\n"
+        "check: 0 nothing found, 1 errors, 3 warnings only; --launch: 1 when the check finds errors\n"
+        "and --force is not given.\n");
 }
 
 QString windowUnavailable(const QProcessEnvironment& env) {
@@ -588,10 +626,10 @@ int runHeadless(const CliOptions& options, ProcessStarter& starter, QTextStream&
     Form_Load(*form);
     err.flush();
     // Asked to stop during start-up: nothing is printed or started, and shut-down still runs.
-    const int code = Noted_Signal() != 0 ? ExitSignalled + Noted_Signal()
-                     : options.mode == RunMode::PrintCommandLine
-                         ? printCommandLine(*form, out, err)
-                         : launch(*form, watched, dialogs, options, err);
+    const int code = Noted_Signal() != 0                         ? ExitSignalled + Noted_Signal()
+                     : options.mode == RunMode::PrintCommandLine ? printCommandLine(*form, out, err)
+                     : options.mode == RunMode::Check            ? check(*form, out)
+                                                      : launch(*form, watched, dialogs, options, err);
     Form_Unload(*form);
     // Only main() runs this, and the process ends next: the form holds nothing but memory (the store, which
     // must close cleanly, is the host's), so freeing its thousands of list entries one by one only delays

@@ -15,7 +15,7 @@ class ProcessStarter;
 struct Main_Form;
 
 // What one run of the program does, chosen by its arguments.
-enum class RunMode { Window, PrintCommandLine, Launch, Settings, Preset, Help, Version };
+enum class RunMode { Window, PrintCommandLine, Launch, Check, Settings, Preset, Help, Version };
 
 // Exit codes of the command-line modes, for scripts.
 enum ExitCode : int {
@@ -25,6 +25,7 @@ enum ExitCode : int {
     ExitUsage = 2,        // arguments the program does not understand
     ExitNothingToRun = 2, // no command line could be composed, or a value refused from it
     ExitSignalled = 128,  // plus the number of the signal that ended the run
+    ExitWarnings = 3,     // check: the match would start, but not as it is set up
 };
 
 struct CliOptions {
@@ -33,6 +34,7 @@ struct CliOptions {
     QString drives;         // --drives; empty: SKARNHOLD_DRIVES or the Wine prefix
     bool wait = false;      // --launch --wait: wait for the game and exit with its exit code
     bool mapDrives = false; // --launch --map-drives: add the drives the Wine prefix lacks
+    bool force = false;     // --launch --force: launch even when the match check finds problems
     // The settings command and its operands: "list" [SECTION], "get" SECTION KEY, "set" SECTION KEY VALUE,
     // "delete" SECTION [KEY].
     QStringList settingsCommand;
@@ -86,6 +88,6 @@ QStringList shortcutInvocation(const CliOptions& options);
 // Why start-up composed no command line, in words for standard error; empty when it composed one.
 QString whyNoCommandLine(const Main_Form& form);
 
-// Every mode but the window, end to end: the store commands, --print-command-line, --launch, --help and
-// --version. Needs no display.
+// Every mode but the window, end to end: the store commands, --print-command-line, --launch, check, --help
+// and --version. Needs no display.
 int runHeadless(const CliOptions& options, ProcessStarter& starter, QTextStream& out, QTextStream& err);

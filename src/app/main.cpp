@@ -6,6 +6,7 @@
 #include "Signals.h"
 #include "Startup.h"
 #include "WineProcessStarter.h"
+#include "Wire_Check.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -41,6 +42,7 @@ int runWindow(int& argc, char** argv, const CliOptions& options, QTextStream& er
     }
     WineProcessStarter starter;
     auto form = Create_Main_Form(Services{host.value()->store, host.value()->fs, dialogs, starter});
+    Wire_Match_Check(*form);
     lookForTheGame(*form, host.value()->fs);
     // A signal that comes during start-up closes the window as soon as it is shown.
     std::unique_ptr<MainWindow> window;

@@ -58,6 +58,7 @@ std::vector<Control*> Main_Form::controls() {
                               &WriteStatus_Label,
                               &GameStatus_Label,
                               &LaunchNotice_Label,
+                              &MatchCheck_Label,
                               &Directory_Frame,
                               &Drive1,
                               &Dir1,

@@ -34,6 +34,7 @@ class SettingsStore;
 class FileSystem;
 class Dialogs;
 class ProcessStarter;
+class Match_Checker;
 
 // The host services the window's logic talks to.
 struct Services {
@@ -69,6 +70,9 @@ struct Main_Form {
     // What the last composition left out of launcher.cfg because the game would misread it; empty when
     // nothing was left out.
     Label LaunchNotice_Label{QStringLiteral("LaunchNotice_Label")};
+    // Under the command line: what the match check found at the last composition ("Ready", "2 problems,
+    // 1 warning"); empty while no check is wired.
+    Label MatchCheck_Label{QStringLiteral("MatchCheck_Label")};
 
     // Quake Config.
     Frame Directory_Frame{QStringLiteral("Directory_Frame"), QStringLiteral("Quake2 Directory")};
@@ -264,6 +268,9 @@ struct Main_Form {
     // The control that has the focus (a view moves its own focus to match); setFocus runs GotFocus.
     Control* focused = nullptr;
     void setFocus(Control& control);
+
+    // The match check behind MatchCheck_Label, set by Wire_Match_Check; null in a form without it.
+    std::shared_ptr<Match_Checker> Match_Check;
 
     // Window-level hooks, wired like the controls' handlers.
     std::function<void()> About_MenuItem_Click;

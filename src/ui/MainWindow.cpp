@@ -6,6 +6,7 @@
 #include "GameLog.h"
 #include "GameLogViewer.h"
 #include "Launching.h"
+#include "MatchCheckLine.h"
 #include "Pictures.h"
 #include "PresetBar.h"
 #include "TabPages.h"
@@ -118,6 +119,7 @@ QWidget* MainWindow::commandLineRow() {
     commandLine->setVisibleLines(1);
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->addWidget(commandLine);
+    frameLayout->addWidget(new MatchCheckLine(form_, *tabs_), 0, Qt::AlignLeft);
 
     QAbstractButton* launch = binding_->button(form_.Launch_Com);
     QFont font(QStringLiteral("Tahoma"), 12, QFont::Bold, true);

@@ -1,4 +1,5 @@
 #include "FormFixture.h"
+#include "GameFiles.h"
 
 #include "StoreFiles.h"
 #include <QDeadlineTimer>
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void everyFailedWriteIsNamed();
     void signalClosesTheWindow_data();
     void signalClosesTheWindow();
+    void checkPrintsFindingsAndExitsByTheWorst();
 };
 
 namespace {
@@ -110,6 +112,17 @@ struct Rig {
         QFile::setPermissions(runner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         env.insert(QStringLiteral("SKARNHOLD_RUNNER"), runner);
     }
+    // Adds to the game folder of makeGameFolder what a match on q2dm1 needs beside it (a bots.cfg aside):
+    // a 32-bit quake2.exe, the add-on's game library and real paks, baseq2 with the map, and chat.txt.
+    void makeMatchReady() const {
+        drive.write(QStringLiteral("C:\\Quake2\\quake2.exe"), makeProgram(0x14c));
+        drive.write(QStringLiteral("C:\\Quake2\\eraser\\gamex86.dll"), makeProgram(0x14c));
+        drive.write(QStringLiteral("C:\\Quake2\\eraser\\pak0.pak"), makePak({"maps/q2ctf1.bsp"}));
+        drive.write(QStringLiteral("C:\\Quake2\\eraser\\pak2.pak"), makePak({}));
+        drive.write(QStringLiteral("C:\\Quake2\\baseq2\\pak0.pak"), makePak({"maps/q2dm1.bsp"}));
+        drive.write(QStringLiteral("C:\\Quake2\\eraser\\chat.txt"), "-- Greetings\r\nHi\r\n");
+    }
+
     // What the runner was asked to run, once it has written it down (the game is started detached).
     QStringList startedArguments() const {
         const QDeadlineTimer deadline(10000);
@@ -121,6 +134,7 @@ struct Rig {
     // A game folder to launch and, as the runner, a shell script named `name` with `body`.
     void prepareLaunch(const QString& name, const QByteArray& body) {
         makeGameFolder(drive);
+        makeMatchReady();
         workingDir = drive.host(QStringLiteral("C:\\Quake2"));
         const QString runner = drive.dir.filePath(QStringLiteral("bin/") + name);
         writeHostFile(runner, "#!/bin/sh\n" + body + "\n");
@@ -419,6 +433,22 @@ void CliTest::windowWithoutADisplayExitsTwoNamingTheHeadlessModes() {
                             "--help)\n"));
 }
 
+namespace {
+
+// What the match check finds in the bare game folder of makeGameFolder with the settings of a first start.
+const QString BareFolderFindings = QStringLiteral(
+    "error: C:\\Quake2\\eraser\\gamex86.dll is missing, so the game cannot load the add-on\n"
+    "error: C:\\Quake2\\baseq2 is missing: it holds the game's own data\n"
+    "error: C:\\Quake2\\eraser\\pak0.pak is cut short: it ends inside its header\n"
+    "error: C:\\Quake2\\eraser\\pak2.pak is cut short: it ends inside its header\n"
+    "error: Map q2dm1 is not installed: no maps\\q2dm1.bsp in baseq2 or eraser, loose or in a pak file\n"
+    "warning: C:\\Quake2\\eraser\\bots.cfg is missing, so the add-on has no bots to spawn\n"
+    "error: C:\\Quake2\\eraser\\chat.txt is missing, and the add-on stops with an error when bot chat is "
+    "on\n");
+
+} // namespace
+
+// A launch with problems starts nothing unless forced; forced, the composed line reaches the runner.
 void CliTest::launchStartsTheComposedLineThroughTheRunner() {
     Rig rig;
     makeGameFolder(rig.drive);
@@ -426,9 +456,18 @@ void CliTest::launchStartsTheComposedLineThroughTheRunner() {
     rig.useRecordingRunner();
     rig.setStartup({{"Lag", "2"}, {"DMBotEntities", "6"}});
 
-    const Run r = rig.run({QStringLiteral("--launch")});
+    const Run refused = rig.run({QStringLiteral("--launch")});
+    QCOMPARE(refused.code, 1);
+    QCOMPARE(refused.err,
+             BareFolderFindings + QStringLiteral("skarnhold: not launched: 6 problems, 1 warning "
+                                                 "(--force launches anyway)\n"));
+    QThread::msleep(200);
+    QVERIFY(!QFile::exists(rig.started));
+
+    const Run r = rig.run({QStringLiteral("--launch"), QStringLiteral("--force")});
 
     QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(r.err, BareFolderFindings);
     const QStringList arguments = rig.startedArguments();
     QCOMPARE(arguments.value(0), QStringLiteral("C:\\Quake2\\quake2.exe"));
     QCOMPARE(
@@ -476,6 +515,7 @@ void CliTest::presetSaveListShowDelete() {
 void CliTest::presetStartsEachMode() {
     Rig rig;
     makeGameFolder(rig.drive);
+    rig.makeMatchReady();
     rig.setStartup({{"Path", "C:\\Quake2"}, {"Skill", "3"}, {"DMBotEntities", "8"}, {"Lag", "4"}});
     QCOMPARE(rig.run({"preset", "save", "Eight hard bots"}).code, 0);
     rig.setStartup({{"Skill", "Auto"}, {"DMBotEntities", "2"}, {"Lag", "1"}});
@@ -776,6 +816,32 @@ void CliTest::signalClosesTheWindow() {
     // Shut-down ran: the options the store did not hold were added, the one it held is kept.
     QCOMPARE(rig.run({"settings", "get", "Startup", "Skill"}).out, QStringLiteral("1\n"));
     QCOMPARE(rig.run({"settings", "get", "Startup", "Lag"}).out, QStringLiteral("3\n"));
+}
+
+// One line a finding on standard output; the exit code says whether the match would start (3) or not (1).
+void CliTest::checkPrintsFindingsAndExitsByTheWorst() {
+    Rig rig;
+    makeGameFolder(rig.drive);
+    rig.useRecordingRunner();
+    rig.setStartup({{"Drive", "c:"}, {"Path", "C:\\Quake2"}});
+
+    Run r = rig.run({QStringLiteral("check")});
+    QCOMPARE(r.out, BareFolderFindings);
+    QCOMPARE(r.code, 1);
+
+    rig.makeMatchReady();
+    r = rig.run({QStringLiteral("check")});
+    QCOMPARE(r.out, QStringLiteral("warning: C:\\Quake2\\eraser\\bots.cfg is missing, so the add-on has no "
+                                   "bots to spawn\n"));
+    QCOMPARE(r.code, 3);
+
+    rig.drive.write(QStringLiteral("C:\\Quake2\\baseq2\\players\\male\\grunt.pcx"), "P");
+    rig.drive.write(QStringLiteral("C:\\Quake2\\eraser\\bots.cfg"),
+                    "[bots]\r\n\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20\r\n[teams]\r\n");
+    r = rig.run({QStringLiteral("check")});
+    QCOMPARE(r.out, QString());
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.code, 0);
 }
 
 QTEST_GUILESS_MAIN(CliTest)

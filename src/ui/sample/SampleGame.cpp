@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QtEndian>
 
 namespace {
 
@@ -14,6 +15,36 @@ bool writeLines(const QString& path, const QStringList& lines) {
     for (const QString& line : lines)
         file.write(line.toLatin1() + "\r\n");
     return file.error() == QFile::NoError;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// A pak file of empty entries: the header, then the directory of 64-byte entries.
+QByteArray pakFile(const QStringList& names) {
+    QByteArray bytes("PACK");
+    char field[4];
+    qToLittleEndian<qint32>(12, field);
+    bytes.append(field, 4);
+    qToLittleEndian<qint32>(qint32(names.size() * 64), field);
+    bytes.append(field, 4);
+    for (const QString& name : names) {
+        bytes += name.toLatin1().leftJustified(56, '\0', true);
+        bytes += QByteArray(8, '\0');
+    }
+    return bytes;
+}
+
+// The start of a 32-bit Windows program: the DOS header pointing at "PE\0\0" and the i386 machine.
+QByteArray program32() {
+    QByteArray bytes(64, '\0');
+    bytes[0] = 'M';
+    bytes[1] = 'Z';
+    bytes[60] = 64;
+    return bytes + QByteArray("PE\0\0\x4c\x01", 6) + QByteArray(256, '\0');
 }
 
 const QStringList kModels = {"male", "female", "cyborg", "crakhor", "ratamahatta", "hunter"};
@@ -44,17 +75,39 @@ SampleGameSize largeSampleGame() {
     size.bots = 600;
     size.models = 300;
     size.skinsPerModel = 10;
-    size.cycleMaps = 40;
-    size.chatCategories = 10;
-    size.phrasesPerCategory = 198;
+    size.cycleMaps = 100;
+    size.chatCategories = 8;
+    size.phrasesPerCategory = 45;
+    size.teams = 20;
+    size.pakEntries = 5000;
     return size;
 }
 
 bool writeSampleGame(const QString& hostRoot, const SampleGameSize& size) {
     const QString game = hostRoot + QStringLiteral("/Quake2");
-    bool ok = writeLines(game + QStringLiteral("/quake2.exe"), {QStringLiteral("MZ")}) &&
-              writeLines(game + QStringLiteral("/eraser/pak0.pak"), {QStringLiteral("PACK")}) &&
-              writeLines(game + QStringLiteral("/eraser/pak2.pak"), {QStringLiteral("PACK")});
+    bool ok =
+        writeBytes(game + QStringLiteral("/quake2.exe"), program32()) &&
+        writeBytes(game + QStringLiteral("/eraser/gamex86.dll"), program32()) &&
+        writeBytes(game + QStringLiteral("/eraser/pak0.pak"), pakFile({QStringLiteral("maps/q2ctf1.bsp")})) &&
+        writeBytes(game + QStringLiteral("/eraser/pak2.pak"),
+                   pakFile({QStringLiteral("players/male/w_bfg.md2")}));
+
+    QStringList cycle;
+    for (int i = 0; i < size.cycleMaps; ++i)
+        cycle.append(i < kMaps.size() ? kMaps[i] : QStringLiteral("cmap%1").arg(i));
+    QStringList pakNames;
+    for (const QString& map : cycle)
+        pakNames.append(QStringLiteral("maps/") + map + QStringLiteral(".bsp"));
+    if (size.pakEntries == 0) {
+        for (const QString& name : pakNames)
+            ok = ok && writeBytes(game + QStringLiteral("/baseq2/") + name, "IBSP");
+        pakNames.clear();
+    }
+    for (qsizetype i = pakNames.size(); i < size.pakEntries; ++i)
+        pakNames.append(QStringLiteral("textures/e%1u%2/wall%3.wal").arg(i % 3 + 1).arg(i % 4 + 1).arg(i));
+    const qsizetype half = pakNames.size() / 2;
+    ok = ok && writeBytes(game + QStringLiteral("/baseq2/pak0.pak"), pakFile(pakNames.mid(0, half))) &&
+         writeBytes(game + QStringLiteral("/baseq2/pak1.pak"), pakFile(pakNames.mid(half)));
 
     QStringList models;
     for (int m = 0; m < size.models; ++m) {
@@ -79,11 +132,17 @@ bool writeSampleGame(const QString& hostRoot, const SampleGameSize& size) {
         const QString model = models.isEmpty() ? QStringLiteral("male") : models[b % models.size()];
         bots.append(botLine(name, model + QLatin1Char('/') + kSkins[b % 3], b));
     }
-    bots << QString() << QStringLiteral("[teams]")
-         << QStringLiteral("\"Red Raiders\"           rr %1").arg(names.mid(0, 3).join(QLatin1Char(' ')))
-         << QStringLiteral("\"Blue Blazers\"          bb %1").arg(names.mid(3, 3).join(QLatin1Char(' ')))
-         << QStringLiteral("\"Iron Wolves\"           iw") << QStringLiteral("[view weapons]")
-         << QStringLiteral("\"male\"") << QStringLiteral("\"female\"") << QStringLiteral("\"cyborg\"");
+    static const QStringList teamNames = {"Red Raiders", "Blue Blazers", "Iron Wolves"};
+    static const QStringList teamTags = {"rr", "bb", "iw"};
+    bots << QString() << QStringLiteral("[teams]");
+    for (int t = 0; t < size.teams; ++t) {
+        const QString team = t < teamNames.size() ? teamNames[t] : QStringLiteral("Team %1").arg(t + 1);
+        bots << (QLatin1Char('"') + team + QLatin1Char('"')).leftJustified(24, QLatin1Char(' ')) +
+                    (t < teamTags.size() ? teamTags[t] : QStringLiteral("t%1").arg(t + 1)) +
+                    QLatin1Char(' ') + names.mid(t * 3, 3).join(QLatin1Char(' '));
+    }
+    bots << QStringLiteral("[view weapons]") << QStringLiteral("\"male\"") << QStringLiteral("\"female\"")
+         << QStringLiteral("\"cyborg\"");
     ok = ok && writeLines(game + QStringLiteral("/eraser/bots.cfg"), bots);
 
     static const QStringList categories = {"Greetings",   "Insults",   "Kill taunts", "Death lines",
@@ -98,9 +157,6 @@ bool writeSampleGame(const QString& hostRoot, const SampleGameSize& size) {
     }
     ok = ok && writeLines(game + QStringLiteral("/eraser/chat.txt"), chat);
 
-    QStringList cycle;
-    for (int i = 0; i < size.cycleMaps; ++i)
-        cycle.append(kMaps[i % kMaps.size()]);
     ok = ok && writeLines(game + QStringLiteral("/eraser/maps.txt"), cycle);
 
     const QString scripts = hostRoot + QStringLiteral("/Scripts");

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "BotRecord.h"
+#include "Finding.h"
+#include "Pak_Directory.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class FileSystem;
+
+// What a file's size and modification time were when it was last read; a file read again only when they
+// change costs the check one stat.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 modified = 0; // nanoseconds
+    qint64 changed = 0;  // of the inode (a new mode or owner), nanoseconds
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp Stamp_Of(const QString& hostPath);
+
+// The names in a folder, found whatever their case, as Windows and Wine find them.
+struct FolderListing {
+    bool exists = false;
+    QHash<QString, QString> names; // lower case -> as stored
+    // The stored name of `name` (any case); empty when the folder holds no such entry.
+    QString find(const QString& name) const { return names.value(name.toLower()); }
+};
+
+// A bot line of bots.cfg with its line number.
+struct BotLine {
+    BotRecord bot;
+    int line = 0;
+};
+// A line of the teams section, with the team name the add-on reads from it (none when it reads none).
+struct TeamLine {
+    std::optional<QString> name;
+    int line = 0;
+};
+struct BotsFile {
+    QString error; // why the file could not be read
+    std::vector<BotLine> bots;
+    std::vector<TeamLine> teams;
+};
+
+// A chat category, with the line of its header and the number of phrases the add-on reads into it.
+struct ChatCategory {
+    QString name;
+    int line = 0;
+    int phrases = 0;
+};
+struct ChatFile {
+    QString error;
+    std::vector<ChatCategory> categories;
+};
+
+// A map of the rotation as the add-on reads it from its line, and the line's full text when the add-on
+// reads less than the line holds.
+struct RotationMap {
+    QString code;
+    int line = 0;
+    QString lineText;
+    bool cut = false;
+};
+struct RotationFile {
+    QString error;
+    std::vector<RotationMap> maps;
+};
+
+// The machine a Windows program is built for (IMAGE_FILE_MACHINE_*), 0 when it is no Windows program.
+struct ProgramHeader {
+    quint16 machine = 0;
+};
+constexpr quint16 MachineI386 = 0x14c;
+
+// What the match check read from the game folder, kept as long as the files it came from keep their size
+// and modification time, and folder listings as long as the folder's modification time.
+class Check_Cache {
+public:
+    const FolderListing& folder(const QString& hostPath);
+    const PakDirectory& pak(const QString& hostPath);
+    // The add-on's text files, by their Windows paths.
+    const BotsFile& bots(const FileSystem& fs, const QString& winPath);
+    const ChatFile& chat(const FileSystem& fs, const QString& winPath);
+    const RotationFile& rotation(const FileSystem& fs, const QString& winPath);
+    const ProgramHeader& program(const QString& hostPath);
+
+    // Folder listings and files read since the cache was made: what a warm check saves.
+    int reads() const { return reads_; }
+
+    // Starts one check: within it each file and folder is looked at once, however often it is asked for.
+    void beginCheck();
+
+    // The last check's outcome, kept with what it was made from: the inputs it took from the window (as
+    // text) and every file and folder it looked at. Unchanged inputs and stamps give the same findings.
+    void remember(QString inputs, const QList<Finding>& findings);
+    const QList<Finding>* unchanged(const QString& inputs) const;
+
+private:
+    template <class T> struct Entry {
+        FileStamp stamp;
+        T value;
+        quint64 generation = 0;
+        bool read = false;
+    };
+    // Node-based, so that what one lookup returned stays in place while later lookups add entries.
+    template <class T> using Table = std::unordered_map<QString, Entry<T>>;
+    template <class T, class Read> const T& cached(Table<T>& table, const QString& path, Read read);
+
+    Table<FolderListing> folders_;
+    Table<PakDirectory> paks_;
+    Table<BotsFile> bots_;
+    Table<ChatFile> chats_;
+    Table<RotationFile> rotations_;
+    Table<ProgramHeader> programs_;
+    int reads_ = 0;
+    quint64 generation_ = 1;
+    // Each file and folder the current check looked at, with the stamp it had.
+    std::vector<std::pair<QString, FileStamp>> looked_;
+    QString lastInputs_;
+    QList<Finding> lastFindings_;
+    bool remembered_ = false;
+};
+
+// The readers behind the cache, for the text files given as their lines.
+BotsFile Read_Bots_File(const QStringList& lines);
+ChatFile Read_Chat_File(const QStringList& lines);
+RotationFile Read_Rotation_File(const QStringList& lines);

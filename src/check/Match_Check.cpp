@@ -1,0 +1,616 @@
+#include "Match_Check.h"
+
+#include "FileSystem.h"
+#include "Main_Form.h"
+#include "SettingsStore.h"
+#include "WindowsPath.h"
+#include "WineProcessStarter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <QStandardPaths>
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+// The game splits its command line at these bytes; a word of this length or more it empties.
+bool splitsWords(QChar c) {
+    return c.unicode() <= 32 || c.unicode() > 126;
+}
+constexpr int MaxArguments = 50;
+constexpr int MaxArgumentLength = 128;
+constexpr int MaxChatPhrases = 64;
+constexpr int ShownNameLength = 15;
+
+struct Word {
+    QString text;
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+
+QList<Word> engineWords(const QString& text) {
+    QList<Word> words;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && splitsWords(text[i]))
+            ++i;
+        const qsizetype start = i;
+        while (i < text.size() && !splitsWords(text[i]))
+            ++i;
+        if (i > start)
+            words.append({text.mid(start, i - start), start, i});
+    }
+    return words;
+}
+
+QString quoted(const QString& text) {
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+class Checker {
+public:
+    Checker(const Main_Form& form, Check_Cache& cache, const Host_Facts& host)
+        : form_(form), fs_(form.fs), cache_(cache), host_(host), gameDir_(form.Dir1.path()) {}
+
+    // The findings of the command line, which also names the map to play. Cheap: no file is looked at.
+    QList<Finding> commandLine() {
+        checkCommandLine();
+        return std::exchange(findings_, {});
+    }
+    const QString& mapToPlay() const { return mapToPlay_; }
+
+    // The findings of the game folder and the host, after commandLine().
+    QList<Finding> folderAndHost() {
+        cache_.beginCheck();
+        if (checkGameFolder()) {
+            checkPaks();
+            checkMaps();
+            checkBots();
+            checkTeams();
+            checkChat();
+        }
+        checkHost();
+        return std::exchange(findings_, {});
+    }
+
+private:
+    void error(FixPage page, const QString& message) { findings_.append({Severity::Error, message, page}); }
+    void warning(FixPage page, const QString& message) {
+        findings_.append({Severity::Warning, message, page});
+    }
+
+    QString win(const QString& relative) const { return gameFilePath(gameDir_, relative); }
+
+    // The host path of an entry of a folder whose listing is known, "" when the folder holds no such entry.
+    QString entry(const QString& folderHost, const QString& name) {
+        const QString stored = cache_.folder(folderHost).find(name);
+        return stored.isEmpty() ? QString() : folderHost + QLatin1Char('/') + stored;
+    }
+
+    bool inPaks(const QByteArray& lowerName) const {
+        return std::any_of(paks_.cbegin(), paks_.cend(),
+                           [&](const PakDirectory* pak) { return pak->contains(lowerName); });
+    }
+
+    // The listings of a folder of the game ("maps", "players/male") under eraser and under baseq2, where it
+    // exists; each asked for once a check.
+    const QList<const FolderListing*>& gameFolders(const QString& relativeFolder) {
+        const QString key = relativeFolder.toLower();
+        auto it = gameFolders_.find(key);
+        if (it != gameFolders_.end())
+            return it->second;
+        QList<const FolderListing*> found;
+        for (const QString& root : {eraserHost_, baseHost_}) {
+            QString path = root;
+            for (const QString& component : relativeFolder.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+                if (!path.isEmpty())
+                    path = entry(path, component);
+            if (!path.isEmpty())
+                found.append(&cache_.folder(path));
+        }
+        return gameFolders_.emplace(key, std::move(found)).first->second;
+    }
+
+    // Whether the game finds `relativePath` ("maps/q2dm1.bsp"): loose in eraser or baseq2, or in their paks.
+    bool gameFinds(const QString& relativePath) {
+        const qsizetype slash = relativePath.lastIndexOf(QLatin1Char('/'));
+        const QString file = relativePath.mid(slash + 1);
+        for (const FolderListing* folder : gameFolders(relativePath.left(std::max<qsizetype>(slash, 0))))
+            if (!folder->find(file).isEmpty())
+                return true;
+        return inPaks(relativePath.toLower().toLatin1());
+    }
+
+    bool checkGameFolder() {
+        gameHost_ = fs_.hostPath(gameDir_);
+        if (gameDir_.isEmpty() || !cache_.folder(gameHost_).exists) {
+            error(FixPage::QuakeConfig, QStringLiteral("The game folder %1 does not exist").arg(gameDir_));
+            return false;
+        }
+        if (entry(gameHost_, QStringLiteral("quake2.exe")).isEmpty())
+            error(FixPage::QuakeConfig, QStringLiteral("%1 is missing, so the game cannot start")
+                                            .arg(win(QStringLiteral("quake2.exe"))));
+        eraserHost_ = entry(gameHost_, QStringLiteral("eraser"));
+        if (eraserHost_.isEmpty()) {
+            error(FixPage::QuakeConfig,
+                  QStringLiteral("%1 is missing: the Eraser Bot add-on is not installed in this game folder")
+                      .arg(win(QStringLiteral("eraser"))));
+            return false;
+        }
+        if (entry(eraserHost_, QStringLiteral("gamex86.dll")).isEmpty())
+            error(FixPage::QuakeConfig, QStringLiteral("%1 is missing, so the game cannot load the add-on")
+                                            .arg(win(QStringLiteral("eraser\\gamex86.dll"))));
+        if (!QFileInfo(eraserHost_).isWritable())
+            error(FixPage::QuakeConfig,
+                  QStringLiteral("%1 cannot be written, so launcher.cfg cannot hold this match's settings")
+                      .arg(win(QStringLiteral("eraser"))));
+        baseHost_ = entry(gameHost_, QStringLiteral("baseq2"));
+        if (baseHost_.isEmpty())
+            error(FixPage::QuakeConfig, QStringLiteral("%1 is missing: it holds the game's own data")
+                                            .arg(win(QStringLiteral("baseq2"))));
+        else if (entry(baseHost_, QStringLiteral("pak0.pak")).isEmpty())
+            error(FixPage::QuakeConfig, QStringLiteral("%1 is missing: it holds the game's own data")
+                                            .arg(win(QStringLiteral("baseq2\\pak0.pak"))));
+        return true;
+    }
+
+    // The game opens pak0.pak to pak9.pak of each folder; a file it cannot read as a pak stops it.
+    void checkPaks() {
+        for (const auto& [folder, name] : {std::pair{eraserHost_, QStringLiteral("eraser")},
+                                           std::pair{baseHost_, QStringLiteral("baseq2")}}) {
+            if (folder.isEmpty())
+                continue;
+            for (int i = 0; i < 10; ++i) {
+                const QString file = QStringLiteral("pak%1.pak").arg(i);
+                const QString host = entry(folder, file);
+                if (host.isEmpty())
+                    continue;
+                const PakDirectory& pak = cache_.pak(host);
+                if (pak.error.isEmpty())
+                    paks_.append(&pak);
+                else
+                    error(FixPage::QuakeConfig,
+                          win(name + QLatin1Char('\\') + file) + QLatin1Char(' ') + pak.error);
+            }
+        }
+    }
+
+    QString mapPath(const QString& code) {
+        QString path = code;
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        return QStringLiteral("maps/") + path + QStringLiteral(".bsp");
+    }
+
+    void checkMaps() {
+        if (!mapToPlay_.isEmpty() && !gameFinds(mapPath(mapToPlay_)))
+            error(FixPage::GameConfig, QStringLiteral("Map %1 is not installed: no maps\\%1.bsp in baseq2 or "
+                                                      "eraser, loose or in a pak file")
+                                           .arg(mapToPlay_));
+        const QString rotationPath = win(QStringLiteral("eraser\\maps.txt"));
+        if (entry(eraserHost_, QStringLiteral("maps.txt")).isEmpty())
+            return;
+        const RotationFile& rotation = cache_.rotation(fs_, rotationPath);
+        if (!rotation.error.isEmpty()) {
+            error(FixPage::MapCycle, rotation.error);
+            return;
+        }
+        for (const RotationMap& map : rotation.maps) {
+            if (map.cut)
+                warning(FixPage::MapCycle,
+                        QStringLiteral("maps.txt line %1: the add-on reads %2 as the map %3")
+                            .arg(map.line)
+                            .arg(quoted(map.lineText), map.code));
+            if (!gameFinds(mapPath(map.code)))
+                warning(
+                    FixPage::MapCycle,
+                    QStringLiteral("maps.txt line %1: map %2 is not installed, so the rotation stops there")
+                        .arg(map.line)
+                        .arg(map.code));
+        }
+    }
+
+    // The bots that will spawn: the chosen ones, or the whole roster when the add-on picks them.
+    QStringList spawningNames(const BotsFile& file) const {
+        if (form_.SpawnSpecific_Option.value() && !form_.TP_Option.value()) {
+            if (form_.CTF_Option.value())
+                return form_.RedTeam_List.checkedItems() + form_.BlueTeam_List.checkedItems();
+            return form_.DMSpawn_List.checkedItems();
+        }
+        QStringList names;
+        for (const BotLine& bot : file.bots)
+            names << bot.bot.Name;
+        return names;
+    }
+
+    // Why launcher.cfg would not name the bot or team as it is written, "" when it would.
+    static QString consoleMisreads(const QString& name, bool tildeIsBlank) {
+        if (name.contains(QLatin1Char(';')))
+            return QStringLiteral("the game's console ends a command at \";\"");
+        if (name.contains(QLatin1Char('$')))
+            return QStringLiteral("the game's console reads \"$\" as a variable");
+        if (name.contains(QStringLiteral("//")))
+            return QStringLiteral("the game's console reads \"//\" as the start of a comment");
+        if (name.contains(QLatin1Char('"')))
+            return QStringLiteral("the game's console reads a double quote as a quote");
+        if (std::any_of(name.cbegin(), name.cend(), splitsWords))
+            return QStringLiteral(
+                "the game's console splits it at a blank or a character outside plain ASCII");
+        if (tildeIsBlank && name.contains(QLatin1Char('~')))
+            return QStringLiteral("the add-on turns \"~\" into a blank");
+        return {};
+    }
+
+    void checkBots() {
+        const QString path = win(QStringLiteral("eraser\\bots.cfg"));
+        if (entry(eraserHost_, QStringLiteral("bots.cfg")).isEmpty()) {
+            warning(FixPage::BotConfig,
+                    QStringLiteral("%1 is missing, so the add-on has no bots to spawn").arg(path));
+            return;
+        }
+        const BotsFile& file = cache_.bots(fs_, path);
+        bots_ = &file;
+        if (!file.error.isEmpty()) {
+            error(FixPage::BotConfig, file.error);
+            return;
+        }
+        QHash<QString, const BotLine*> byName;
+        for (const BotLine& bot : file.bots) {
+            const QString key = bot.bot.Name.toLower();
+            if (const BotLine* first = byName.value(key))
+                warning(FixPage::BotConfig,
+                        QStringLiteral("Two bots are named %1 (bots.cfg lines %2 and %3), and "
+                                       "only the first of them can spawn")
+                            .arg(quoted(bot.bot.Name))
+                            .arg(first->line)
+                            .arg(bot.line));
+            else
+                byName.insert(key, &bot);
+        }
+
+        const bool chosen = form_.SpawnSpecific_Option.value() && !form_.TP_Option.value();
+        const bool tildeIsBlank = chosen && !form_.CTF_Option.value();
+        struct Use {
+            const BotLine* first = nullptr;
+            int more = 0;
+        };
+        QHash<QString, Use> models; // lower-case model -> its first bot
+        QHash<QString, Use> skins;  // lower-case "model/skin"
+        QStringList modelOrder, skinOrder;
+        QSet<QString> seen;
+        for (const QString& name : spawningNames(file)) {
+            const BotLine* line = byName.value(name.toLower());
+            if (!line) {
+                warning(FixPage::GameStyle,
+                        QStringLiteral("Bot %1 is chosen, but bots.cfg has no bot of that name")
+                            .arg(quoted(name)));
+                continue;
+            }
+            if (seen.contains(name.toLower()))
+                continue;
+            seen.insert(name.toLower());
+            const BotRecord& bot = line->bot;
+            const auto where = [&] {
+                return QStringLiteral("Bot %1 (bots.cfg line %2)").arg(quoted(bot.Name)).arg(line->line);
+            };
+            if (bot.Name.compare(QLatin1String("Eraser"), Qt::CaseInsensitive) == 0)
+                warning(FixPage::BotConfig,
+                        where() + QStringLiteral(": the add-on ignores a bot named Eraser"));
+            else if (bot.Name.size() > ShownNameLength)
+                warning(FixPage::BotConfig,
+                        where() + QStringLiteral(": the game shows only the first %1 characters, %2")
+                                      .arg(ShownNameLength)
+                                      .arg(quoted(bot.Name.left(ShownNameLength))));
+            if (chosen) {
+                const QString why = consoleMisreads(bot.Name, tildeIsBlank);
+                if (!why.isEmpty())
+                    warning(FixPage::BotConfig,
+                            where() + QStringLiteral(": %1, so this bot does not spawn").arg(why));
+            }
+            if (bot.FaveWeapon < 0 || bot.FaveWeapon == 1 || bot.FaveWeapon > 9)
+                warning(FixPage::BotConfig,
+                        where() +
+                            QStringLiteral(": favourite weapon %1 is none the add-on knows (0, or 2 to 9)")
+                                .arg(bot.FaveWeapon));
+            const QString model = bot.Model.toLower();
+            auto& use = models[model];
+            if (!use.first) {
+                use.first = line;
+                modelOrder << model;
+            } else {
+                ++use.more;
+            }
+            const QString skin = model + QLatin1Char('/') + bot.Skin.toLower();
+            auto& skinUse = skins[skin];
+            if (!skinUse.first) {
+                skinUse.first = line;
+                skinOrder << skin;
+            } else {
+                ++skinUse.more;
+            }
+        }
+
+        const auto who = [](const Use& use) {
+            QString text = QStringLiteral("Bot %1 (bots.cfg line %2)")
+                               .arg(quoted(use.first->bot.Name))
+                               .arg(use.first->line);
+            if (use.more > 0)
+                text += QStringLiteral(" and %1 more").arg(use.more);
+            return text;
+        };
+        QSet<QString> missingModels;
+        for (const QString& model : modelOrder) {
+            const Use& use = models[model];
+            const QString name = use.first->bot.Model;
+            if (!name.isEmpty() && gameFolders(QStringLiteral("players/") + name).isEmpty() &&
+                !gameFinds(QStringLiteral("players/") + name + QStringLiteral("/tris.md2"))) {
+                missingModels.insert(model);
+                warning(FixPage::BotConfig, who(use) + QStringLiteral(": model %1 is not installed (no "
+                                                                      "baseq2\\players\\%1)")
+                                                           .arg(name));
+            }
+        }
+        for (const QString& skin : skinOrder) {
+            const Use& use = skins[skin];
+            const BotRecord& bot = use.first->bot;
+            if (missingModels.contains(bot.Model.toLower()))
+                continue;
+            if (!gameFinds(QStringLiteral("players/%1/%2.pcx").arg(bot.Model, bot.Skin)))
+                warning(FixPage::BotConfig,
+                        who(use) + QStringLiteral(": skin %1 of model %2 is not installed (no "
+                                                  "baseq2\\players\\%2\\%1.pcx)")
+                                       .arg(bot.Skin, bot.Model));
+        }
+    }
+
+    void checkTeams() {
+        if (form_.TP_Option.value()) {
+            QStringList teams = form_.AddTeams_List.checkedItems();
+            if (form_.JoinTeam_List.listIndex() >= 0)
+                teams.prepend(form_.JoinTeam_List.item(form_.JoinTeam_List.listIndex()));
+            if (teams.isEmpty())
+                warning(FixPage::GameStyle, QStringLiteral("Teamplay: no team is chosen to join or to add"));
+            for (const QString& team : teams) {
+                const QString why = consoleMisreads(team, false);
+                if (!why.isEmpty())
+                    warning(FixPage::GameStyle,
+                            QStringLiteral("Team %1: %2, so the team is not added").arg(quoted(team), why));
+            }
+            if (bots_)
+                for (const TeamLine& team : bots_->teams)
+                    if (!team.name)
+                        warning(
+                            FixPage::BotConfig,
+                            QStringLiteral("bots.cfg line %1: the add-on reads no team name from this line")
+                                .arg(team.line));
+        }
+        if (form_.CTF_Option.value() && form_.SpawnSpecific_Option.value()) {
+            if (form_.RedTeam_List.checkedItems().isEmpty())
+                warning(FixPage::GameStyle,
+                        QStringLiteral("Capture the flag: no bot is chosen for the red team"));
+            if (form_.BlueTeam_List.checkedItems().isEmpty())
+                warning(FixPage::GameStyle,
+                        QStringLiteral("Capture the flag: no bot is chosen for the blue team"));
+        }
+    }
+
+    void checkChat() {
+        if (!form_.BotChat_Check.value())
+            return;
+        const QString path = win(QStringLiteral("eraser\\chat.txt"));
+        if (entry(eraserHost_, QStringLiteral("chat.txt")).isEmpty()) {
+            error(FixPage::GameConfig,
+                  QStringLiteral("%1 is missing, and the add-on stops with an error when bot chat is on")
+                      .arg(path));
+            return;
+        }
+        const ChatFile& chat = cache_.chat(fs_, path);
+        if (!chat.error.isEmpty()) {
+            error(FixPage::GameConfig, chat.error);
+            return;
+        }
+        for (const ChatCategory& category : chat.categories)
+            if (category.phrases > MaxChatPhrases)
+                warning(FixPage::ChatEditor,
+                        QStringLiteral("chat.txt line %1: category %2 has %3 phrases, and the "
+                                       "add-on keeps only the first %4")
+                            .arg(category.line)
+                            .arg(quoted(category.name))
+                            .arg(category.phrases)
+                            .arg(MaxChatPhrases));
+    }
+
+    static FixPage pageOf(const QString& command, const QString& variable) {
+        if (command == QLatin1String("set")) {
+            if (variable == QLatin1String("basedir") || variable == QLatin1String("gamedir") ||
+                variable == QLatin1String("game"))
+                return FixPage::QuakeConfig;
+            if (variable.startsWith(QLatin1String("bot_num")) ||
+                variable == QLatin1String("bot_free_clients") ||
+                variable == QLatin1String("players_per_team") || variable == QLatin1String("bot_auto_skill"))
+                return FixPage::GameStyle;
+            return FixPage::GameConfig;
+        }
+        if (command == QLatin1String("skill"))
+            return FixPage::GameStyle;
+        if (command == QLatin1String("dmflags"))
+            return FixPage::DeathmatchFlags;
+        return FixPage::GameConfig;
+    }
+
+    // The text after the program: the composed line starts with the game folder's quake2.exe, whose path may
+    // hold blanks, or with "quake2.exe" for a batch launch.
+    QString argumentText(const QString& line) const {
+        for (const QString& program : {win(QStringLiteral("quake2.exe")), QStringLiteral("quake2.exe")})
+            if (line.startsWith(program, Qt::CaseInsensitive) &&
+                (line.size() == program.size() || splitsWords(line[program.size()])))
+                return line.mid(program.size());
+        const QList<Word> words = engineWords(line);
+        return words.isEmpty() ? QString() : line.mid(words.first().end);
+    }
+
+    void checkCommandLine() {
+        const QString line = form_.CommLine_Text.text();
+        if (line.isEmpty())
+            return;
+        const QString text = argumentText(line);
+        const QList<Word> words = engineWords(text);
+        if (words.size() + 1 > MaxArguments)
+            error(
+                FixPage::QuakeConfig,
+                QStringLiteral("The command line has %1 arguments, and the game stops with an error above %2")
+                    .arg(words.size() + 1)
+                    .arg(MaxArguments));
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            if (!words[i].text.startsWith(QLatin1Char('+')))
+                continue;
+            const QString command = words[i].text.mid(1);
+            qsizetype n = 0; // the words up to the next one that starts a command
+            while (i + 1 + n < words.size() && !words[i + 1 + n].text.startsWith(QLatin1Char('+')) &&
+                   !words[i + 1 + n].text.startsWith(QLatin1Char('-')))
+                ++n;
+            const bool set = command == QLatin1String("set");
+            const QString variable = set && n > 0 ? words[i + 1].text : QString();
+            const QString name = set ? QStringLiteral("+set ") + variable : words[i].text;
+            const FixPage page = pageOf(command, variable);
+            const qsizetype arity = set ? 2 : 1;
+            if (n < arity) {
+                if (set && n == 0)
+                    continue;
+                const QString setting = set ? variable : command;
+                if (i + 1 + n < words.size() && words[i + 1 + n].text.startsWith(QLatin1Char('-')))
+                    warning(page,
+                            QStringLiteral("The value of %1, %2, starts with \"-\", so the game takes it for "
+                                           "the next command and %3 is not set")
+                                .arg(name, quoted(words[i + 1 + n].text), setting));
+                else if (command == QLatin1String("map"))
+                    error(page, QStringLiteral("No map is chosen to play"));
+                else
+                    warning(
+                        page,
+                        QStringLiteral("%1 has no value, so the game does not set %2").arg(name, setting));
+            } else if (n > arity) {
+                const Word& first = words[i + arity];
+                const QString value = text.mid(first.start, words[i + n].end - first.start);
+                warning(page, QStringLiteral("The game splits the value of %1, %2, and reads only %3")
+                                  .arg(name, quoted(value), quoted(first.text)));
+            } else if (command == QLatin1String("map")) {
+                mapToPlay_ = words[i + 1].text;
+            }
+            for (qsizetype k = i + 1; k <= i + n; ++k)
+                if (words[k].text.size() >= MaxArgumentLength)
+                    warning(page,
+                            QStringLiteral("An argument of %1 has %2 characters, and the game empties every "
+                                           "argument of %3 or more")
+                                .arg(name)
+                                .arg(words[k].text.size())
+                                .arg(MaxArgumentLength));
+            i += n;
+        }
+    }
+
+    void checkHost() {
+        if (!host_.runnerFound) {
+            error(FixPage::QuakeConfig, QStringLiteral("%1, the program that runs the game, is not installed")
+                                            .arg(quoted(host_.runner)));
+            return;
+        }
+        const QString exe = gameHost_.isEmpty() ? QString() : entry(gameHost_, QStringLiteral("quake2.exe"));
+        if (!exe.isEmpty() && cache_.program(exe).machine == MachineI386 && !host_.runs32Bit)
+            error(FixPage::QuakeConfig,
+                  QStringLiteral("%1 is a 32-bit program, and %2 cannot run 32-bit programs: "
+                                 "install the 32-bit part of Wine")
+                      .arg(win(QStringLiteral("quake2.exe")), quoted(host_.runner)));
+    }
+
+    const Main_Form& form_;
+    const FileSystem& fs_;
+    Check_Cache& cache_;
+    const Host_Facts& host_;
+    const QString gameDir_;
+    QString gameHost_;
+    QString eraserHost_;
+    QString baseHost_;
+    QString mapToPlay_;
+    QList<const PakDirectory*> paks_;
+    std::unordered_map<QString, QList<const FolderListing*>> gameFolders_;
+    const BotsFile* bots_ = nullptr;
+    QList<Finding> findings_;
+};
+
+// Everything the folder and host checks take from the window and the host, as one text.
+QString folderInputs(const Main_Form& form, const Host_Facts& host, const QString& mapToPlay) {
+    const auto flag = [](bool on) { return on ? QLatin1Char('1') : QLatin1Char('0'); };
+    const QChar separator(u'\x1f');
+    QString text = form.Dir1.path() + separator + mapToPlay + separator + flag(form.TP_Option.value()) +
+                   flag(form.CTF_Option.value()) + flag(form.SpawnSpecific_Option.value()) +
+                   flag(form.BotChat_Check.value()) + flag(host.runnerFound) + flag(host.runs32Bit) +
+                   host.runner + separator + QString::number(form.JoinTeam_List.listIndex()) + separator +
+                   form.JoinTeam_List.item(form.JoinTeam_List.listIndex());
+    for (const ListBox* list :
+         {&form.DMSpawn_List, &form.RedTeam_List, &form.BlueTeam_List, &form.AddTeams_List})
+        text += separator + list->checkedItems().join(separator);
+    return text;
+}
+
+} // namespace
+
+// A composition after typing changes the command line only: the folder's findings are kept while the
+// files, the folders and the rest of the setup stay as they were, and only the line is checked again.
+QList<Finding> Check_Match(const Main_Form& form, Check_Cache& cache, const Host_Facts& host) {
+    Checker checker(form, cache, host);
+    const QList<Finding> line = checker.commandLine();
+    QString inputs = folderInputs(form, host, checker.mapToPlay());
+    if (const QList<Finding>* same = cache.unchanged(inputs))
+        return *same + line;
+    const QList<Finding> folder = checker.folderAndHost();
+    cache.remember(std::move(inputs), folder);
+    return folder + line;
+}
+
+namespace {
+
+// A Wine whose own libraries hold a 64-bit part and no 32-bit part cannot run a 32-bit program. Layouts
+// this does not know are taken to run it: the check warns only of what it sees.
+bool wineRuns32Bit(const QString& located) {
+    const QString root =
+        QFileInfo(QFileInfo(located).canonicalFilePath()).dir().absoluteFilePath(QStringLiteral(".."));
+    bool has64 = false;
+    for (const QString& libs :
+         {QStringLiteral("/lib/wine"), QStringLiteral("/lib64/wine"), QStringLiteral("/lib32/wine"),
+          QStringLiteral("/lib/i386-linux-gnu/wine"), QStringLiteral("/lib/x86_64-linux-gnu/wine")}) {
+        const QDir dir(root + libs);
+        if (dir.exists(QStringLiteral("i386-windows")))
+            return true;
+        has64 = has64 || dir.exists(QStringLiteral("x86_64-windows"));
+    }
+    return !has64;
+}
+
+} // namespace
+
+Host_Facts Probe_Host(const Main_Form& form) {
+    const WindowsRunner runner =
+        WindowsRunner::choose(form.store.Read_Setting(QStringLiteral("Host"), QStringLiteral("Runner")),
+                              QProcessEnvironment::systemEnvironment());
+    Host_Facts facts;
+    facts.runner = runner.program;
+    QString located;
+    if (runner.program.contains(QLatin1Char('/'))) {
+        const QFileInfo info(runner.program);
+        if (info.isFile() && info.isExecutable())
+            located = info.absoluteFilePath();
+    } else {
+        located = QStandardPaths::findExecutable(runner.program);
+    }
+    facts.runnerFound = !located.isEmpty();
+    facts.runs32Bit = !facts.runnerFound || !runner.isWine() || wineRuns32Bit(located);
+    return facts;
+}
+
+const QList<Finding>& Match_Checker::run(const Main_Form& form) {
+    findings_ = Check_Match(form, cache_, Probe_Host(form));
+    return findings_;
+}

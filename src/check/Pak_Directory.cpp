@@ -1,0 +1,70 @@
+#include "Pak_Directory.h"
+
+#include <QFile>
+#include <QtEndian>
+
+namespace {
+
+constexpr int HeaderSize = 12;
+constexpr int EntrySize = 64;
+constexpr int NameSize = 56;
+
+} // namespace
+
+PakHeader Parse_Pak_Header(const QByteArray& header, qint64 fileSize) {
+    PakHeader parsed;
+    if (header.size() < 4 || !header.startsWith("PACK")) {
+        parsed.error = QStringLiteral("is not a pak file (it does not begin with \"PACK\")");
+        return parsed;
+    }
+    if (header.size() < HeaderSize) {
+        parsed.error = QStringLiteral("is cut short: it ends inside its header");
+        return parsed;
+    }
+    parsed.directoryOffset = qFromLittleEndian<qint32>(header.constData() + 4);
+    parsed.directoryLength = qFromLittleEndian<qint32>(header.constData() + 8);
+    if (parsed.directoryOffset < HeaderSize || parsed.directoryLength < 0 ||
+        parsed.directoryLength % EntrySize != 0) {
+        parsed.error = QStringLiteral("is damaged: its header gives no valid directory");
+        return parsed;
+    }
+    if (parsed.directoryOffset + parsed.directoryLength > fileSize) {
+        parsed.error = QStringLiteral("is cut short: its directory ends past the end of the file");
+        return parsed;
+    }
+    if (parsed.directoryLength / EntrySize > MaxPakEntries)
+        parsed.error = QStringLiteral("holds %1 files, and the game stops with an error above %2")
+                           .arg(parsed.directoryLength / EntrySize)
+                           .arg(MaxPakEntries);
+    return parsed;
+}
+
+PakDirectory Read_Pak_Directory(const QString& hostPath) {
+    PakDirectory pak;
+    QFile file(hostPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        pak.error = QStringLiteral("cannot be read: ") + file.errorString();
+        return pak;
+    }
+    const PakHeader header = Parse_Pak_Header(file.read(HeaderSize), file.size());
+    if (!header.error.isEmpty()) {
+        pak.error = header.error;
+        return pak;
+    }
+    if (!file.seek(header.directoryOffset)) {
+        pak.error = QStringLiteral("cannot be read: ") + file.errorString();
+        return pak;
+    }
+    const QByteArray directory = file.read(header.directoryLength);
+    if (directory.size() != header.directoryLength) {
+        pak.error = QStringLiteral("is cut short: its directory ends past the end of the file");
+        return pak;
+    }
+    pak.entries = int(directory.size() / EntrySize);
+    pak.names.reserve(pak.entries);
+    for (int i = 0; i < pak.entries; ++i) {
+        const char* name = directory.constData() + qsizetype(i) * EntrySize;
+        pak.names.insert(QByteArray(name, qstrnlen(name, NameSize)).toLower());
+    }
+    return pak;
+}

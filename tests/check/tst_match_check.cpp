@@ -1,0 +1,352 @@
+// The match check: one defect at a time on a clean game folder gives exactly its finding; the pak reader on
+// paks made here, whole, cut short and damaged; the summary line; and the cache that makes a second check
+// read nothing that did not change.
+
+#include "CheckRig.h"
+#include "Pak_Directory.h"
+#include "WineProcessStarter.h"
+#include "Wire_Check.h"
+
+#include <QFile>
+#include <QTest>
+
+class MatchCheckTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanGameGivesNoFinding();
+    void eachDefectGivesItsFinding_data();
+    void eachDefectGivesItsFinding();
+    void pakDirectoryIsReadFromItsTable();
+    void brokenPaksGiveAReasonNotACrash_data();
+    void brokenPaksGiveAReasonNotACrash();
+    void secondCheckReadsOnlyWhatChanged();
+    void summaryCountsProblemsAndWarnings_data();
+    void summaryCountsProblemsAndWarnings();
+    void windowLineFollowsCompositionsAndLaunchAsks();
+};
+
+namespace {
+
+QString lines(const QList<Finding>& findings) {
+    QStringList out;
+    for (const Finding& finding : findings)
+        out << Finding_Line(finding) + QStringLiteral(" [") + Page_Title(finding.page) + QLatin1Char(']');
+    return out.join(QLatin1Char('\n'));
+}
+
+void chooseBots(CheckRig& rig, const QStringList& names) {
+    rig.f.SpawnSpecific_Option.setValue(true);
+    for (const QString& name : names)
+        rig.f.DMSpawn_List.setChecked(int(rig.f.DMSpawn_List.items().indexOf(name)), true);
+}
+
+} // namespace
+
+void MatchCheckTest::cleanGameGivesNoFinding() {
+    CheckRig rig;
+    QCOMPARE(lines(rig.check()), QString());
+}
+
+void MatchCheckTest::eachDefectGivesItsFinding_data() {
+    QTest::addColumn<QString>("defect");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("missing map") << "play q2dm9"
+                                 << "error: Map q2dm9 is not installed: no maps\\q2dm9.bsp in baseq2 or "
+                                    "eraser, loose or in a pak file "
+                                    "[Game Config]";
+    QTest::newRow("map only in a pak") << "play BASE1"
+                                       << "";
+    QTest::newRow("rotation map missing")
+        << "rotation"
+        << "warning: maps.txt line 2: map q2dm8 is not installed, so the rotation stops there [Map Cycle]";
+    QTest::newRow("model missing")
+        << "model"
+        << "warning: Bot \"Blade\" (bots.cfg line 3): model hunter is not installed (no "
+           "baseq2\\players\\hunter) [Bot Config]";
+    QTest::newRow("skin missing")
+        << "skin"
+        << "warning: Bot \"Ranger\" (bots.cfg line 2): skin viper of model male is not installed (no "
+           "baseq2\\players\\male\\viper.pcx) [Bot Config]";
+    QTest::newRow("name with ;")
+        << "semicolon"
+        << "warning: Bot \"Ja;ck\" (bots.cfg line 3): the game's console ends a command at \";\", "
+           "so this bot does not spawn [Bot Config]";
+    QTest::newRow("duplicate name")
+        << "duplicate"
+        << "warning: Two bots are named \"Ranger\" (bots.cfg lines 2 and 3), and only the first "
+           "of them can spawn [Bot Config]";
+    QTest::newRow("65-phrase category")
+        << "chat 65"
+        << "warning: chat.txt line 2: category \"Greetings\" has 65 phrases, and the add-on keeps "
+           "only the first 64 [Chat Editor]";
+    QTest::newRow("64-phrase category") << "chat 64"
+                                        << "";
+    QTest::newRow("chat.txt missing")
+        << "no chat"
+        << "error: C:\\Quake2\\eraser\\chat.txt is missing, and the add-on stops with an error when "
+           "bot chat is on [Game Config]";
+    QTest::newRow("+fraglimit -1")
+        << "fraglimit"
+        << "warning: The value of +fraglimit, \"-1\", starts with \"-\", so the game takes it for "
+           "the next command and fraglimit is not set [Game Config]";
+    QTest::newRow("51 arguments")
+        << "51 arguments"
+        << "error: The command line has 51 arguments, and the game stops with an error "
+           "above 50 [Quake Config]";
+    QTest::newRow("50 arguments") << "50 arguments"
+                                  << "";
+    QTest::newRow("value the engine splits")
+        << "split"
+        << "warning: The game splits the value of +set bot_free_clients, \"1 2\", and reads only "
+           "\"1\" [Game Style]";
+    QTest::newRow("128-character argument")
+        << "long"
+        << "warning: An argument of +set gamedir has 128 characters, and the game empties every "
+           "argument of 128 or more [Quake Config]";
+    QTest::newRow("missing gamex86.dll")
+        << "no dll"
+        << "error: C:\\Quake2\\eraser\\gamex86.dll is missing, so the game cannot load the add-on "
+           "[Quake Config]";
+    QTest::newRow("missing pak0.pak of baseq2")
+        << "no pak0"
+        << "error: C:\\Quake2\\baseq2\\pak0.pak is missing: it holds the game's own data "
+           "[Quake Config]\n"
+           "warning: maps.txt line 2: map base1 is not installed, so the rotation stops there "
+           "[Map Cycle]\n"
+           "warning: Bot \"Blade\" (bots.cfg line 3): model female is not installed (no "
+           "baseq2\\players\\female) [Bot Config]";
+    QTest::newRow("truncated pak")
+        << "truncated pak"
+        << "error: C:\\Quake2\\eraser\\pak2.pak is cut short: its directory ends past the end "
+           "of the file [Quake Config]";
+    QTest::newRow("32-bit exe with no 32-bit Wine")
+        << "no wine32"
+        << "error: C:\\Quake2\\quake2.exe is a 32-bit program, and \"wine\" cannot run 32-bit "
+           "programs: install the 32-bit part of Wine [Quake Config]";
+    QTest::newRow("64-bit exe with no 32-bit Wine") << "64-bit exe"
+                                                    << "";
+    QTest::newRow("runner missing") << "no runner"
+                                    << "error: \"wine\", the program that runs the game, is not installed "
+                                       "[Quake Config]";
+    QTest::newRow("capture the flag with an empty side")
+        << "ctf"
+        << "warning: Capture the flag: no bot is chosen for the blue team [Game Style]";
+    QTest::newRow("teamplay with no team")
+        << "teamplay"
+        << "warning: Teamplay: no team is chosen to join or to add [Game Style]";
+}
+
+void MatchCheckTest::eachDefectGivesItsFinding() {
+    QFETCH(QString, defect);
+    QFETCH(QString, expected);
+    CheckRig rig;
+    Main_Form& f = rig.f;
+    const QString line = f.CommLine_Text.text();
+    if (defect.startsWith(QLatin1String("play "))) {
+        rig.showMaps({defect.mid(5)}, 0);
+    } else if (defect == QLatin1String("rotation")) {
+        rig.c.write(QStringLiteral("C:\\Quake2\\eraser\\maps.txt"), "q2dm1\r\nq2dm8\r\n");
+    } else if (defect == QLatin1String("model")) {
+        rig.writeBots(
+            {"\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20", "\"Blade\" \"hunter/athena\" 1 2 3 7 0 0 20"});
+    } else if (defect == QLatin1String("skin")) {
+        rig.writeBots(
+            {"\"Ranger\" \"male/viper\" 1 2 3 4 0 0 20", "\"Blade\" \"female/athena\" 1 2 3 7 0 0 20"});
+    } else if (defect == QLatin1String("semicolon")) {
+        rig.writeBots(
+            {"\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20", "\"Ja;ck\" \"female/athena\" 1 2 3 7 0 0 20"});
+        chooseBots(rig, {QStringLiteral("Ranger"), QStringLiteral("Ja;ck")});
+    } else if (defect == QLatin1String("duplicate")) {
+        rig.writeBots(
+            {"\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20", "\"Ranger\" \"female/athena\" 1 2 3 7 0 0 20"});
+    } else if (defect.startsWith(QLatin1String("chat "))) {
+        rig.writeChat(defect.mid(5).toInt());
+    } else if (defect == QLatin1String("no chat")) {
+        QFile::remove(rig.c.host(QStringLiteral("C:\\Quake2\\eraser\\chat.txt")));
+    } else if (defect == QLatin1String("fraglimit")) {
+        f.FragLimit_Text.setText(QStringLiteral("-1"));
+    } else if (defect.endsWith(QLatin1String(" arguments"))) {
+        // The program and "+map q2dm1", then "+timelimit 0" when it takes two words, and triples of "+set".
+        QString text = QStringLiteral("C:\\Quake2\\quake2.exe +map q2dm1");
+        const int count = defect.section(QLatin1Char(' '), 0, 0).toInt();
+        if ((count - 3) % 3 == 2)
+            text += QStringLiteral(" +timelimit 0");
+        for (int i = 0; i < (count - 3) / 3; ++i)
+            text += QStringLiteral(" +set v%1 0").arg(i);
+        QCOMPARE(Game_Arguments(text).size(), count);
+        f.CommLine_Text.setText(text);
+    } else if (defect == QLatin1String("split")) {
+        f.FreeClients_Combo.setText(QStringLiteral("1 2"));
+    } else if (defect == QLatin1String("long")) {
+        QString text = line;
+        f.CommLine_Text.setText(text.replace(QStringLiteral("gamedir eraser"),
+                                             QStringLiteral("gamedir ") + QString(128, QLatin1Char('e'))));
+    } else if (defect == QLatin1String("no dll")) {
+        QFile::remove(rig.c.host(QStringLiteral("C:\\Quake2\\eraser\\gamex86.dll")));
+    } else if (defect == QLatin1String("no pak0")) {
+        QFile::remove(rig.c.host(QStringLiteral("C:\\Quake2\\baseq2\\pak0.pak")));
+    } else if (defect == QLatin1String("truncated pak")) {
+        rig.c.write(QStringLiteral("C:\\Quake2\\eraser\\pak2.pak"),
+                    makePak({"players/male/w_bfg.md2", "players/male/w_rail.md2"}).chopped(10));
+    } else if (defect == QLatin1String("no wine32")) {
+        rig.host.runs32Bit = false;
+    } else if (defect == QLatin1String("64-bit exe")) {
+        rig.c.write(QStringLiteral("C:\\Quake2\\quake2.exe"), makeProgram(0x8664));
+        rig.host.runs32Bit = false;
+    } else if (defect == QLatin1String("no runner")) {
+        rig.host.runnerFound = false;
+    } else if (defect == QLatin1String("ctf")) {
+        f.CTF_Option.setValue(true);
+        f.SpawnSpecific_Option.setValue(true);
+        f.RedTeam_List.setChecked(0, true);
+        rig.showMaps({QStringLiteral("q2dm1")}, 0);
+    } else if (defect == QLatin1String("teamplay")) {
+        f.TP_Option.setValue(true);
+        rig.showMaps({QStringLiteral("q2dm1")}, 0);
+    } else {
+        QFAIL(qPrintable(QStringLiteral("no such defect: ") + defect));
+    }
+    if (f.CommLine_Text.text() == line)
+        rig.compose();
+    QCOMPARE(lines(rig.check()), expected);
+}
+
+void MatchCheckTest::pakDirectoryIsReadFromItsTable() {
+    TempDrive drive;
+    const QString path = drive.host(QStringLiteral("C:\\pak1.pak"));
+    writeHostFile(path, makePak({"maps/Q2DM1.bsp", "players/male/tris.md2", QByteArray(56, 'x')}));
+    const PakDirectory pak = Read_Pak_Directory(path);
+    QCOMPARE(pak.error, QString());
+    QCOMPARE(pak.entries, 3);
+    // Found whatever the case; a name that fills its 56 bytes has no terminating zero and is read whole.
+    QVERIFY(pak.contains("maps/q2dm1.bsp"));
+    QVERIFY(pak.contains("players/male/tris.md2"));
+    QVERIFY(pak.contains(QByteArray(56, 'x')));
+    QVERIFY(!pak.contains("maps/q2dm2.bsp"));
+}
+
+void MatchCheckTest::brokenPaksGiveAReasonNotACrash_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+    const QByteArray whole = makePak({"maps/q2dm1.bsp", "maps/q2dm2.bsp"});
+    QByteArray negative = whole;
+    qToLittleEndian<qint32>(-64, negative.data() + 8);
+    QByteArray ragged = whole;
+    qToLittleEndian<qint32>(100, ragged.data() + 8);
+    QByteArray huge = whole;
+    qToLittleEndian<qint32>(0x7fffff00, huge.data() + 4);
+    QByteArray many("PACK");
+    many.append(QByteArray(8, '\0'));
+    qToLittleEndian<qint32>(12, many.data() + 4);
+    qToLittleEndian<qint32>(4097 * 64, many.data() + 8);
+    many.append(QByteArray(4097 * 64, '\0'));
+
+    QTest::newRow("empty") << QByteArray() << "is not a pak file (it does not begin with \"PACK\")";
+    QTest::newRow("another format") << QByteArray("PK\3\4 a zip file")
+                                    << "is not a pak file (it does not begin "
+                                       "with \"PACK\")";
+    QTest::newRow("header cut short")
+        << QByteArray("PACK\x0c\0\0") << "is cut short: it ends inside its header";
+    QTest::newRow("directory cut short")
+        << whole.chopped(1) << "is cut short: its directory ends past the end of the file";
+    QTest::newRow("negative length") << negative << "is damaged: its header gives no valid directory";
+    QTest::newRow("length not whole entries") << ragged << "is damaged: its header gives no valid directory";
+    QTest::newRow("offset past the end")
+        << huge << "is cut short: its directory ends past the end of the file";
+    QTest::newRow("4097 entries") << many << "holds 4097 files, and the game stops with an error above 4096";
+}
+
+void MatchCheckTest::brokenPaksGiveAReasonNotACrash() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    TempDrive drive;
+    const QString path = drive.host(QStringLiteral("C:\\pak0.pak"));
+    writeHostFile(path, bytes);
+    const PakDirectory pak = Read_Pak_Directory(path);
+    QCOMPARE(pak.error, error);
+    QCOMPARE(pak.entries, 0);
+}
+
+void MatchCheckTest::secondCheckReadsOnlyWhatChanged() {
+    CheckRig rig;
+    QCOMPARE(lines(rig.check()), QString());
+    const int cold = rig.cache.reads();
+    QVERIFY(cold > 0);
+    QCOMPARE(lines(rig.check()), QString());
+    QCOMPARE(rig.cache.reads(), cold);
+
+    // A pak replaced by one without the rotation's map: only that pak is read again, and its loss is seen.
+    rig.c.write(QStringLiteral("C:\\Quake2\\baseq2\\pak0.pak"),
+                makePak({"maps/base2.bsp", "players/female/tris.md2", "players/female/athena.pcx"}));
+    QCOMPARE(
+        lines(rig.check()),
+        QStringLiteral("warning: maps.txt line 2: map base1 is not installed, so the rotation stops there "
+                       "[Map Cycle]"));
+    QCOMPARE(rig.cache.reads(), cold + 1);
+}
+
+void MatchCheckTest::summaryCountsProblemsAndWarnings_data() {
+    QTest::addColumn<int>("errors");
+    QTest::addColumn<int>("warnings");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("none") << 0 << 0 << "Ready";
+    QTest::newRow("one problem") << 1 << 0 << "1 problem";
+    QTest::newRow("both") << 2 << 1 << "2 problems, 1 warning";
+    QTest::newRow("warnings only") << 0 << 3 << "3 warnings";
+}
+
+void MatchCheckTest::summaryCountsProblemsAndWarnings() {
+    QFETCH(int, errors);
+    QFETCH(int, warnings);
+    QFETCH(QString, summary);
+    QList<Finding> findings;
+    for (int i = 0; i < warnings; ++i)
+        findings.append({Severity::Warning, QStringLiteral("w"), FixPage::GameConfig});
+    for (int i = 0; i < errors; ++i)
+        findings.append({Severity::Error, QStringLiteral("e"), FixPage::GameConfig});
+    QCOMPARE(Findings_Summary(findings), summary);
+    QCOMPARE(Has_Errors(findings), errors > 0);
+}
+
+// The line under the command line follows each composition; a launch with a problem asks first, with
+// warnings only it does not.
+void MatchCheckTest::windowLineFollowsCompositionsAndLaunchAsks() {
+    qunsetenv("SKARNHOLD_RUNNER");
+    CheckRig rig;
+    Main_Form& f = rig.f;
+    rig.store.Save_Setting(QStringLiteral("Host"), QStringLiteral("Runner"), QStringLiteral("/bin/sh"));
+    Wire_Match_Check(f);
+    QCOMPARE(f.MatchCheck_Label.caption(), QString());
+    rig.compose();
+    QCOMPARE(f.MatchCheck_Label.caption(), QStringLiteral("Ready"));
+
+    QFile::remove(rig.c.host(QStringLiteral("C:\\Quake2\\eraser\\gamex86.dll")));
+    f.FragLimit_Text.setText(QStringLiteral("-1"));
+    f.FragLimit_Text.leave();
+    QCOMPARE(f.MatchCheck_Label.caption(), QStringLiteral("1 problem, 1 warning"));
+    QCOMPARE(f.Match_Check->findings().first().page, FixPage::QuakeConfig);
+
+    f.Launch_Com.click();
+    QCOMPARE(rig.dialogs.questions().size(), 1);
+    QCOMPARE(rig.dialogs.questions().first().text,
+             QStringLiteral(
+                 "The match will not start as it is set up:\n\nC:\\Quake2\\eraser\\gamex86.dll is missing, "
+                 "so the game cannot load the add-on\n\nLaunch anyway?"));
+    QCOMPARE(rig.dialogs.questions().first().title, QStringLiteral("Match Check"));
+    QCOMPARE(rig.starter.starts.size(), 0);
+    rig.dialogs.answers = {true};
+    f.Launch_Com.click();
+    QCOMPARE(rig.starter.starts.size(), 1);
+
+    // Put back between compositions: the launch goes by the folder as it is now.
+    rig.c.write(QStringLiteral("C:\\Quake2\\eraser\\gamex86.dll"), makeProgram(0x14c));
+    rig.dialogs.clear();
+    f.Launch_Com.click();
+    QCOMPARE(rig.dialogs.questions().size(), 0);
+    QCOMPARE(rig.starter.starts.size(), 2);
+    QCOMPARE(f.MatchCheck_Label.caption(), QStringLiteral("1 warning"));
+}
+
+QTEST_GUILESS_MAIN(MatchCheckTest)
+#include "tst_match_check.moc"
