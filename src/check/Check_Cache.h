@@ -39,14 +39,14 @@ struct BotLine {
     int line = 0;
 };
 // A line of the teams section, with the team name the add-on reads from it (none when it reads none).
-struct TeamLine {
+struct TeamEntry {
     std::optional<QString> name;
     int line = 0;
 };
 struct BotsFile {
     QString error; // why the file could not be read
     std::vector<BotLine> bots;
-    std::vector<TeamLine> teams;
+    std::vector<TeamEntry> teams;
 };
 
 // A chat category, with the line of its header and the number of phrases the add-on reads into it.

@@ -379,7 +379,7 @@ private:
                             QStringLiteral("Team %1: %2, so the team is not added").arg(quoted(team), why));
             }
             if (bots_)
-                for (const TeamLine& team : bots_->teams)
+                for (const TeamEntry& team : bots_->teams)
                     if (!team.name)
                         warning(
                             FixPage::BotConfig,

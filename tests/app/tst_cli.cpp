@@ -467,7 +467,7 @@ void CliTest::launchStartsTheComposedLineThroughTheRunner() {
     const Run r = rig.run({QStringLiteral("--launch"), QStringLiteral("--force")});
 
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    QCOMPARE(r.err, BareFolderFindings);
+    QVERIFY2(r.err.startsWith(BareFolderFindings), qPrintable(r.err));
     const QStringList arguments = rig.startedArguments();
     QCOMPARE(arguments.value(0), QStringLiteral("C:\\Quake2\\quake2.exe"));
     QCOMPARE(

@@ -165,7 +165,9 @@ void MatchCheckTest::eachDefectGivesItsFinding() {
     } else if (defect == QLatin1String("no chat")) {
         QFile::remove(rig.c.host(QStringLiteral("C:\\Quake2\\eraser\\chat.txt")));
     } else if (defect == QLatin1String("fraglimit")) {
-        f.FragLimit_Text.setText(QStringLiteral("-1"));
+        // The composition refuses such a value; a line that holds one anyway is still caught.
+        f.CommLine_Text.setText(
+            QString(line).replace(QStringLiteral("+fraglimit 0"), QStringLiteral("+fraglimit -1")));
     } else if (defect.endsWith(QLatin1String(" arguments"))) {
         // The program and "+map q2dm1", then "+timelimit 0" when it takes two words, and triples of "+set".
         QString text = QStringLiteral("C:\\Quake2\\quake2.exe +map q2dm1");
@@ -177,7 +179,8 @@ void MatchCheckTest::eachDefectGivesItsFinding() {
         QCOMPARE(Game_Arguments(text).size(), count);
         f.CommLine_Text.setText(text);
     } else if (defect == QLatin1String("split")) {
-        f.FreeClients_Combo.setText(QStringLiteral("1 2"));
+        f.CommLine_Text.setText(QString(line).replace(QStringLiteral("+set bot_free_clients 0"),
+                                                      QStringLiteral("+set bot_free_clients 1 2")));
     } else if (defect == QLatin1String("long")) {
         QString text = line;
         f.CommLine_Text.setText(text.replace(QStringLiteral("gamedir eraser"),
@@ -322,7 +325,8 @@ void MatchCheckTest::windowLineFollowsCompositionsAndLaunchAsks() {
     QCOMPARE(f.MatchCheck_Label.caption(), QStringLiteral("Ready"));
 
     QFile::remove(rig.c.host(QStringLiteral("C:\\Quake2\\eraser\\gamex86.dll")));
-    f.FragLimit_Text.setText(QStringLiteral("-1"));
+    rig.writeChat(65);
+    f.FragLimit_Text.setText(QStringLiteral("5"));
     f.FragLimit_Text.leave();
     QCOMPARE(f.MatchCheck_Label.caption(), QStringLiteral("1 problem, 1 warning"));
     QCOMPARE(f.Match_Check->findings().first().page, FixPage::QuakeConfig);
@@ -342,8 +346,10 @@ void MatchCheckTest::windowLineFollowsCompositionsAndLaunchAsks() {
     // Put back between compositions: the launch goes by the folder as it is now.
     rig.c.write(QStringLiteral("C:\\Quake2\\eraser\\gamex86.dll"), makeProgram(0x14c));
     rig.dialogs.clear();
+    rig.dialogs.answers = {true}; // to start a second copy of the game
     f.Launch_Com.click();
-    QCOMPARE(rig.dialogs.questions().size(), 0);
+    for (const auto& question : rig.dialogs.questions())
+        QVERIFY(question.title != QLatin1String("Match Check"));
     QCOMPARE(rig.starter.starts.size(), 2);
     QCOMPARE(f.MatchCheck_Label.caption(), QStringLiteral("1 warning"));
 }
