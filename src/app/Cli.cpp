@@ -2,6 +2,7 @@
 
 #include "Create_Main_Form.h"
 #include "Dialogs.h"
+#include "Engine.h"
 #include "Game_Search.h"
 #include "Main_Form.h"
 #include "Match_Check.h"
@@ -278,8 +279,10 @@ Result<CliOptions> parseArguments(const QStringList& arguments) {
         } else if (arg == QLatin1String("--version")) {
             error = chooseMode(RunMode::Version, arg);
         } else if (arg == QLatin1String("--settings") || arg == QLatin1String("--drives") ||
-                   arg == QLatin1String("--preset") || arg.startsWith(QLatin1String("--settings=")) ||
-                   arg.startsWith(QLatin1String("--drives=")) || arg.startsWith(QLatin1String("--preset="))) {
+                   arg == QLatin1String("--preset") || arg == QLatin1String("--engine") ||
+                   arg.startsWith(QLatin1String("--settings=")) ||
+                   arg.startsWith(QLatin1String("--drives=")) || arg.startsWith(QLatin1String("--preset=")) ||
+                   arg.startsWith(QLatin1String("--engine="))) {
             const qsizetype eq = arg.indexOf(u'=');
             const QString name = eq < 0 ? arg : arg.left(eq);
             QString value;
@@ -293,7 +296,8 @@ Result<CliOptions> parseArguments(const QStringList& arguments) {
                 return usageError(QStringLiteral("%1 needs a value").arg(name));
             (name == QLatin1String("--settings") ? options.settingsFile
              : name == QLatin1String("--drives") ? options.drives
-                                                 : options.preset) = value;
+             : name == QLatin1String("--preset") ? options.preset
+                                                 : options.engine) = value;
         } else if (arg.startsWith(u'-')) {
             error = QStringLiteral("unknown option \"%1\"").arg(arg);
         } else {
@@ -356,6 +360,8 @@ QString usageText() {
         "                   (128+N when signal N ended it)\n"
         "  --map-drives     with --launch: add the drives the game needs that the Wine prefix\n"
         "                   lacks, as links in its dosdevices folder\n"
+        "  --engine ENGINE  play with ENGINE for this run: \"wine\" (the Windows game through Wine),\n"
+        "                   \"quake2\" (Yamagi Quake II), \"q2pro\", or the path of a native engine\n"
         "  --help           show this text\n"
         "  --version        show the version\n"
         "\n"
@@ -562,7 +568,9 @@ QString whyNoCommandLine(const Main_Form& form) {
         return form.Composition_Refused;
     const QString dir = form.Dir1.path();
     if (form.ExeFound_Label.caption() != QLatin1String("Correct directory"))
-        return QStringLiteral("the game folder %1 holds no quake2.exe").arg(dir);
+        return Native_Engine_Chosen(form)
+                   ? QStringLiteral("the game folder %1 holds neither quake2.exe nor baseq2").arg(dir)
+                   : QStringLiteral("the game folder %1 holds no quake2.exe").arg(dir);
     if (form.UseBot_List.count() == 0)
         return QStringLiteral("no Eraser Bot was found in the game folder %1 (it has no eraser folder)")
             .arg(dir);
@@ -623,6 +631,7 @@ int runHeadless(const CliOptions& options, ProcessStarter& starter, QTextStream&
     auto form = Create_Main_Form(Services{host.value()->store, host.value()->fs, dialogs, watched});
     lookForTheGame(*form, host.value()->fs);
     form->Take_Found_Game_Folder = true;
+    form->Engine_Override = options.engine;
     Form_Load(*form);
     err.flush();
     // Asked to stop during start-up: nothing is printed or started, and shut-down still runs.

@@ -35,6 +35,7 @@ struct CliOptions {
     bool wait = false;      // --launch --wait: wait for the game and exit with its exit code
     bool mapDrives = false; // --launch --map-drives: add the drives the Wine prefix lacks
     bool force = false;     // --launch --force: launch even when the match check finds problems
+    QString engine;         // --engine; empty: the stored engine choice
     // The settings command and its operands: "list" [SECTION], "get" SECTION KEY, "set" SECTION KEY VALUE,
     // "delete" SECTION [KEY].
     QStringList settingsCommand;

@@ -52,6 +52,7 @@ int runWindow(int& argc, char** argv, const CliOptions& options, QTextStream& er
         if (window && window->isVisible())
             window->close();
     });
+    form->Engine_Override = options.engine;
     // Start-up runs before the window exists, so its messages come first and the window opens on the
     // restored options.
     Form_Load(*form);

@@ -15,6 +15,9 @@ Main_Form::Main_Form(Services services)
     : store(services.store), fs(services.fs), dialogs(services.dialogs), starter(services.starter) {
     Launch_Com.setEnabled(false);
     Batch_Text.setReadOnly(true);
+    Engine_Combo.addItems({QStringLiteral("Windows game through Wine"), QStringLiteral("Yamagi Quake II"),
+                           QStringLiteral("Q2PRO"), QStringLiteral("Other engine")});
+    Engine_Combo.setListIndex(0);
     LMap_Option.setValue(true);
     ViewDMTP_Option.setValue(true);
     AddChat_Com.setEnabled(false);
@@ -64,6 +67,10 @@ std::vector<Control*> Main_Form::controls() {
                               &Dir1,
                               &ExeFound_Label,
                               &Exec_Frame,
+                              &Engine_Label,
+                              &Engine_Combo,
+                              &EngineChoose_Com,
+                              &EnginePath_Label,
                               &ExeLaunch_Option,
                               &BatchLaunch_Option,
                               &Batch_Drive,

@@ -80,6 +80,12 @@ struct Main_Form {
     DirBox Dir1{QStringLiteral("Dir1")};
     Label ExeFound_Label{QStringLiteral("ExeFound_Label")};
     Frame Exec_Frame{QStringLiteral("Exec_Frame"), QStringLiteral("Quake2 Launch Options")};
+    // The program that plays: the Windows game through Wine, or a native engine (entries in EngineKind
+    // order), with the file it starts or why none was found.
+    Label Engine_Label{QStringLiteral("Engine_Label"), QStringLiteral("Engine:")};
+    ComboBox Engine_Combo{QStringLiteral("Engine_Combo")};
+    Button EngineChoose_Com{QStringLiteral("EngineChoose_Com"), QStringLiteral("Choose...")};
+    Label EnginePath_Label{QStringLiteral("EnginePath_Label")};
     OptionGroup LaunchType_Group;
     OptionButton ExeLaunch_Option{QStringLiteral("ExeLaunch_Option"),
                                   QStringLiteral("Launch using the 'quake2.exe' file"), LaunchType_Group};
@@ -245,6 +251,13 @@ struct Main_Form {
     QStringList CycleLines;
     // The lines after "[view weapons]" in bots.cfg as read, so a save keeps the models a user listed there.
     QStringList ViewWeaponLines;
+    // The engine program the player picked for the entry "Other engine" (a host path).
+    QString EnginePath;
+    // An engine given for this run only (--engine); start-up uses it in place of the stored one.
+    QString Engine_Override;
+    // Whether the batch launch was selected when a native engine took its place, to select it again when
+    // the player goes back to Wine.
+    bool BatchBeforeNative = false;
     // Whether the last composition wrote skarnhld.bat, so a batch launch never runs a stale script.
     bool BatchScriptCurrent = false;
     // Why the last composition was refused (a value that cannot go into the command line or the files the

@@ -4,6 +4,8 @@
 #include "Chat_Phrases.h"
 #include "Command_Line.h"
 #include "Dialogs.h"
+#include "Engine.h"
+#include "Engine_Choice.h"
 #include "FileSystem.h"
 #include "Main_Form.h"
 #include "Map_Cycle.h"
@@ -132,14 +134,16 @@ void Dir1_Change(Main_Form& form) {
         Populate_CycleMaps_List(form);
         Get_Eraser_Chat(form);
     }
+    Show_Engine(form);
     Compose_Command_Line(form);
 }
 
 void Check_Game_Directory(Main_Form& form) {
-    form.ExeFound_Label.setCaption(
-        form.fs.isFile(gameFilePath(form.Dir1.path(), QStringLiteral("quake2.exe")))
-            ? CorrectDirectory
-            : QStringLiteral("Incorrect directory!!!"));
+    // A native engine brings its own program: the game's data folder baseq2 marks the game folder then.
+    const bool found = form.fs.isFile(gameFilePath(form.Dir1.path(), QStringLiteral("quake2.exe"))) ||
+                       (Native_Engine_Chosen(form) &&
+                        form.fs.isDirectory(gameFilePath(form.Dir1.path(), QStringLiteral("baseq2"))));
+    form.ExeFound_Label.setCaption(found ? CorrectDirectory : QStringLiteral("Incorrect directory!!!"));
 }
 
 bool Game_Directory_Correct(const Main_Form& form) {

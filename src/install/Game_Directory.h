@@ -19,8 +19,8 @@ void Drive1_Change(Main_Form& form);
 // the command line.
 void Dir1_Change(Main_Form& form);
 
-// The check of the game directory: ExeFound_Label reads "Correct directory" when quake2.exe lies in it, else
-// "Incorrect directory!!!".
+// The check of the game directory: ExeFound_Label reads "Correct directory" when quake2.exe lies in it (or,
+// with a native engine, the folder baseq2), else "Incorrect directory!!!".
 void Check_Game_Directory(Main_Form& form);
 bool Game_Directory_Correct(const Main_Form& form);
 

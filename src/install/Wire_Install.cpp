@@ -1,6 +1,7 @@
 #include "Wire_Install.h"
 
 #include "Batch_Selection.h"
+#include "Engine_Choice.h"
 #include "Game_Directory.h"
 #include "Main_Form.h"
 
@@ -13,4 +14,6 @@ void Wire_Install(Main_Form& form) {
     form.Batch_Drive.Change = [f] { Batch_Drive_Change(*f); };
     form.Batch_Dir.Change = [f] { Batch_Dir_Change(*f); };
     form.Batch_File.Click = [f] { Batch_File_Click(*f); };
+    form.Engine_Combo.Click = [f] { Engine_Combo_Click(*f); };
+    form.EngineChoose_Com.Click = [f] { EngineChoose_Com_Click(*f); };
 }

@@ -1,6 +1,7 @@
 #include "Command_Line.h"
 #include "WindowsPath.h"
 
+#include "Engine.h"
 #include "FileSystem.h"
 #include "Launching.h"
 #include "Main_Form.h"
@@ -263,9 +264,22 @@ Status Eraser_Command_Line(Main_Form& form) {
                               : QStringLiteral("+skill ") + form.BotSkill_Combo.text();
     const QString fragLimit =
         form.FragLimit_Text.text().isEmpty() ? QStringLiteral("0") : form.FragLimit_Text.text();
-    const QString executable = !form.ExeLaunch_Option.value() ? QStringLiteral("quake2.exe")
-                               : gameDir.size() == 3          ? gameDir + QStringLiteral("quake2.exe")
-                                                              : gameDir + QStringLiteral("\\quake2.exe");
+    // A native engine is a host program: it is named by its host path and reads the game folder's host path;
+    // a folder whose name the engine would split is left out, since the engine starts in it anyway.
+    const bool native = Native_Engine_Chosen(form);
+    QString executable;
+    QString basedir;
+    if (native) {
+        executable = Engine_Executable(Native_Engine(form));
+        const QString gameHost = form.fs.hostPath(gameDir);
+        if (Is_Single_Engine_Word(gameHost))
+            basedir = QStringLiteral(" +set basedir ") + gameHost;
+    } else {
+        executable = !form.ExeLaunch_Option.value() ? QStringLiteral("quake2.exe")
+                     : gameDir.size() == 3          ? gameDir + QStringLiteral("quake2.exe")
+                                                    : gameDir + QStringLiteral("\\quake2.exe");
+        basedir = QStringLiteral(" +set basedir ") + gameDir;
+    }
     const auto digit = [](const CheckBox& box) { return QString::number(box.value()); };
 
     // Both launch routes start the game in its own folder, where the engine's default basedir "." is the
@@ -300,7 +314,8 @@ Status Eraser_Command_Line(Main_Form& form) {
 
     Status status = writeLauncherCfg(form, cfg);
     showCommandLine(form, line);
-    if (form.BatchLaunch_Option.value()) {
+    // The batch script is a Windows script: a native engine is never started through it.
+    if (form.BatchLaunch_Option.value() && !native) {
         const Status batch = Create_Batch_File(form);
         if (status.ok())
             status = batch;

@@ -1,6 +1,7 @@
 #include "Launching.h"
 
 #include "Dialogs.h"
+#include "Engine.h"
 #include "FileSystem.h"
 #include "GameLog.h"
 #include "Main_Form.h"
@@ -108,6 +109,36 @@ bool runs32BitGame(const Main_Form& form) {
                form.fs.hostPath(gameFilePath(form.Dir1.path(), QStringLiteral("quake2.exe")))) == 32;
 }
 
+// A native engine runs as it is, with the words of the line after its program, in the game folder and
+// with no runner. The composed line begins with the engine's path, blanks and all; a line edited to begin
+// otherwise names its program as splitDirectLine reads it.
+Result<LaunchPlan> nativePlan(const Main_Form& form, const QString& line) {
+    const NativeEngine engine = Native_Engine(form);
+    const QString composedProgram = Engine_Executable(engine);
+    DirectLine direct;
+    if (line.startsWith(composedProgram) &&
+        (line.size() == composedProgram.size() || line[composedProgram.size()].unicode() <= ' '))
+        direct = {composedProgram, line.mid(composedProgram.size() + 1)};
+    else
+        direct = splitDirectLine(form, line);
+    if (direct.program.isEmpty())
+        return LaunchPlan();
+    if (direct.program == composedProgram && engine.path.isEmpty())
+        return Result<LaunchPlan>::failure(
+            Engine_Kind(form) == EngineKind::Other
+                ? QStringLiteral("Cannot start the game: %1 is not an executable file.").arg(engine.program)
+                : QStringLiteral("Cannot start the game: %1 (%2) was not found in %3 or on PATH.")
+                      .arg(engine.title, engine.program, form.fs.hostPath(form.Dir1.path())));
+    LaunchPlan plan;
+    plan.commandLine = line;
+    plan.program = direct.program;
+    plan.arguments = Game_Arguments(direct.arguments);
+    plan.workingFolder = form.fs.hostPath(form.Dir1.path());
+    plan.runner = LaunchPlan::Runner::None;
+    plan.style = WindowStyle::Minimized;
+    return plan;
+}
+
 } // namespace
 
 QString Batch_Line_Text(const QString& text) {
@@ -168,6 +199,8 @@ Result<LaunchPlan> Launch_Plan(const Main_Form& form) {
         return Result<LaunchPlan>::failure(QStringLiteral("Cannot start the game: ") +
                                            form.Composition_Refused);
     const QString line = form.CommLine_Text.text();
+    if (Native_Engine_Chosen(form))
+        return nativePlan(form, line);
     if (form.ExeLaunch_Option.value()) {
         const DirectLine direct = splitDirectLine(form, line);
         if (direct.program.isEmpty())
@@ -304,7 +337,9 @@ void Game_Ended(Main_Form& form, const Main_Form::GameRun& run, const GameEnd& e
     if (!end.signalled && end.code == 0 && seconds >= QuickEndSeconds)
         return;
 
-    const QString why = Explain_Game_Output(output, runs32BitGame(form));
+    // The known failures are Wine's and the Windows game's.
+    const QString why =
+        Native_Engine_Chosen(form) ? QString() : Explain_Game_Output(output, runs32BitGame(form));
     QString text = how + QLatin1Char('.');
     if (!why.isEmpty())
         text += QLatin1Char(' ') + why;

@@ -21,6 +21,11 @@ int RecordingDialogs::choose(const QString& prompt, const QString& title, const 
     return choices.isEmpty() ? -1 : choices.takeFirst();
 }
 
+QString RecordingDialogs::chooseProgram(const QString& title, const QString& folder) {
+    calls.append({Kind::Program, {}, title, MessageIcon::None, folder});
+    return programs.isEmpty() ? QString() : programs.takeFirst();
+}
+
 void RecordingDialogs::beep() {
     calls.append({Kind::Beep, {}, {}, MessageIcon::None, {}});
 }

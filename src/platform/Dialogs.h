@@ -18,12 +18,19 @@ public:
     // One of `items`, picked from a list; its index, or -1 when cancelled.
     virtual int choose(const QString& prompt, const QString& title, const QStringList& items) = 0;
     virtual void beep() = 0;
+    // A program file picked by the user, as a host path, starting in the host folder `folder`; empty when
+    // cancelled. Where no file can be picked (no window), it is always cancelled.
+    virtual QString chooseProgram(const QString& title, const QString& folder) {
+        (void)title;
+        (void)folder;
+        return {};
+    }
 };
 
 // Test double: answers questions and inputs from a script and records every call.
 class RecordingDialogs : public Dialogs {
 public:
-    enum class Kind { Message, Question, Input, Choice, Beep };
+    enum class Kind { Message, Question, Input, Choice, Beep, Program };
     struct Call {
         Kind kind;
         QString text;
@@ -38,12 +45,14 @@ public:
     // Records the items, one a line, as the call's defaultText.
     int choose(const QString& prompt, const QString& title, const QStringList& items) override;
     void beep() override;
+    QString chooseProgram(const QString& title, const QString& folder) override;
 
     // Scripted answers, used first to last; a question with no scripted answer is answered No,
-    // an input or a choice with none is cancelled.
+    // an input, a choice or a program choice with none is cancelled.
     QList<bool> answers;
     QStringList inputs;
     QList<int> choices;
+    QStringList programs;
 
     QList<Call> calls;
     QList<Call> messages() const; // message boxes only

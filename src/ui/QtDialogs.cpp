@@ -1,6 +1,7 @@
 #include "QtDialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -46,6 +47,10 @@ QString QtDialogs::input(const QString& prompt, const QString& title, const QStr
     bool ok = false;
     const QString text = QInputDialog::getText(parent(), title, prompt, QLineEdit::Normal, defaultText, &ok);
     return ok ? text : QString();
+}
+
+QString QtDialogs::chooseProgram(const QString& title, const QString& folder) {
+    return QFileDialog::getOpenFileName(parent(), title, folder);
 }
 
 void QtDialogs::beep() {

@@ -16,6 +16,7 @@ public:
     QString input(const QString& prompt, const QString& title, const QString& defaultText) override;
     int choose(const QString& prompt, const QString& title, const QStringList& items) override;
     void beep() override;
+    QString chooseProgram(const QString& title, const QString& folder) override;
 
 private:
     QWidget* parent() const;

@@ -80,6 +80,16 @@ QuakeConfigTab::QuakeConfigTab(Binding& b) {
 
     QGroupBox* exec = b.frame(f.Exec_Frame);
     QVBoxLayout* execLayout = column(exec);
+    auto* engineRow = new QHBoxLayout;
+    QComboBox* engine = b.combo(f.Engine_Combo);
+    engineRow->addWidget(b.labelFor(f.Engine_Label, engine));
+    engineRow->addWidget(engine, 1);
+    engineRow->addWidget(b.button(f.EngineChoose_Com));
+    execLayout->addLayout(engineRow);
+    QLabel* enginePath = b.label(f.EnginePath_Label);
+    enginePath->setAccessibleName(QStringLiteral("Engine program"));
+    enginePath->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    execLayout->addWidget(enginePath);
     addOptions(execLayout, {b.option(f.ExeLaunch_Option), b.option(f.BatchLaunch_Option)});
     auto* batchFolder = new QVBoxLayout;
     batchFolder->addWidget(b.drive(f.Batch_Drive, QStringLiteral("Batch file drive")));

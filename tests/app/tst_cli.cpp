@@ -52,6 +52,8 @@ private Q_SLOTS:
     void signalClosesTheWindow_data();
     void signalClosesTheWindow();
     void checkPrintsFindingsAndExitsByTheWorst();
+    void engineOverridesTheStoredOneForOneRun_data();
+    void engineOverridesTheStoredOneForOneRun();
 };
 
 namespace {
@@ -390,6 +392,7 @@ void CliTest::wrongArgumentsExitTwo_data() {
         << "--preset goes with the window, --print-command-line or --launch";
     QTest::newRow("--wait without --launch")
         << QStringList{"--print-command-line", "--wait"} << "--wait goes with --launch";
+    QTest::newRow("engine without value") << QStringList{"--engine="} << "--engine needs a value";
 }
 
 void CliTest::wrongArgumentsExitTwo() {
@@ -842,6 +845,52 @@ void CliTest::checkPrintsFindingsAndExitsByTheWorst() {
     QCOMPARE(r.out, QString());
     QCOMPARE(r.err, QString());
     QCOMPARE(r.code, 0);
+}
+
+void CliTest::engineOverridesTheStoredOneForOneRun_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("program"); // "%1": the game folder's host path
+    QTest::addColumn<QString>("basedir");
+    QTest::newRow("stored Q2PRO") << QStringList{} << "%1/q2pro"
+                                  << "%1";
+    QTest::newRow("--engine quake2") << QStringList{"--engine", "quake2"} << "%1/quake2"
+                                     << "%1";
+    QTest::newRow("--engine=wine") << QStringList{"--engine=wine"} << "C:\\Quake2\\quake2.exe"
+                                   << "C:\\Quake2";
+    QTest::newRow("--engine PATH") << QStringList{"--engine", "/opt/q2/bin/q2pro"} << "/opt/q2/bin/q2pro"
+                                   << "%1";
+}
+
+void CliTest::engineOverridesTheStoredOneForOneRun() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, program);
+    QFETCH(QString, basedir);
+    Rig rig;
+    makeGameFolder(rig.drive);
+    const QString game = rig.drive.host(QStringLiteral("C:\\Quake2"));
+    for (const QString& name : {QStringLiteral("q2pro"), QStringLiteral("quake2")}) {
+        writeHostFile(game + QLatin1Char('/') + name, "#!/bin/sh\n");
+        QFile::setPermissions(game + QLatin1Char('/') + name,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    rig.setStartup({{"Drive", "c:"}, {"Path", "C:\\Quake2"}, {"DMBotEntities", "1"}});
+    rig.set(QStringLiteral("Host"), QStringLiteral("Engine"), QStringLiteral("q2pro"));
+
+    const Run r = rig.run(arguments << QStringLiteral("--print-command-line"));
+
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.code, 0);
+    const auto inGame = [&](const QString& text) {
+        return QString(text).replace(QStringLiteral("%1"), game);
+    };
+    QCOMPARE(r.out,
+             inGame(program) + QStringLiteral(" +set basedir ") + inGame(basedir) +
+                 QStringLiteral(" +set gamedir eraser +set game eraser +skill 1 +teamplay 0 +map q2dm1 +set "
+                                "bot_show_connect_info 1 +set bot_allow_client_commands 0 +set bot_num 1 "
+                                "+dmflags 0 +set view_weapons 0 +timelimit 0 +fraglimit 0 +set "
+                                "bot_free_clients 0 +set bot_chat 1 +set bot_calc_nodes 1\n"));
+    // The override is for this run only.
+    QCOMPARE(rig.run({"settings", "get", "Host", "Engine"}).out, QStringLiteral("q2pro\n"));
 }
 
 QTEST_GUILESS_MAIN(CliTest)

@@ -34,6 +34,7 @@ private Q_SLOTS:
     void shutDownWritesKeysInItsOrder();
     void startInAnotherGameFolderLeavesItsFilesAlone();
     void unchangedStartLeavesLauncherCfgAlone();
+    void engineChoiceSurvivesARestart();
 };
 
 namespace {
@@ -526,6 +527,27 @@ void StartupTest::storeThatCannotBeSavedIsSaidBeforeStart() {
     Form_Unload(*form);
     QCOMPARE(notices.messages().size(), 1); // no failed save reported at close
     QCOMPARE(setting(fx, "Lag"), QStringLiteral("4"));
+}
+
+void StartupTest::engineChoiceSurvivesARestart() {
+    FormFixture fx(QStringLiteral("C:\\Quake2"));
+    makeGameFolder(fx.drive);
+    const QString game = fx.drive.host(QStringLiteral("C:\\Quake2"));
+    const QString engine = game + QStringLiteral("/q2pro");
+    writeHostFile(engine, "#!/bin/sh\n");
+    QFile::setPermissions(engine, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Form_Load(fx.f());
+    fx.f().Engine_Combo.pick(2);
+    Form_Unload(fx.f());
+
+    auto again = Create_Main_Form(Services{fx.store, fx.fs, fx.dialogs, fx.starter});
+    Form_Load(*again);
+
+    QCOMPARE(again->Engine_Combo.text(), QStringLiteral("Q2PRO"));
+    QCOMPARE(again->EnginePath_Label.caption(), engine);
+    QVERIFY(!again->BatchLaunch_Option.enabled());
+    QVERIFY(again->CommLine_Text.text().startsWith(engine + QStringLiteral(" +set basedir ") + game +
+                                                   QStringLiteral(" +set gamedir eraser ")));
 }
 
 QTEST_GUILESS_MAIN(StartupTest)

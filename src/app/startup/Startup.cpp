@@ -6,6 +6,7 @@
 #include "Command_Line.h"
 #include "Deathmatch_Flags.h"
 #include "Dialogs.h"
+#include "Engine_Choice.h"
 #include "FileSystem.h"
 #include "Game_Directory.h"
 #include "Game_Search.h"
@@ -166,6 +167,8 @@ void Restore_Saved_Options(Main_Form& form, const Startup_Options& saved) {
     restoreGameDrive(form, saved.Drive);
     restoreGameDirectory(form, saved.Path);
     Restore_LaunchType(form, saved.LaunchType);
+    // A native engine takes the batch route away again.
+    Fit_Launch_Type_To_Engine(form);
     restoreBatchDrive(form, saved.BatchDrive);
     restoreBatchDirectory(form, saved.BatchPath);
     Search_For_Bots(form);
@@ -208,6 +211,8 @@ void Form_Load(Main_Form& form) {
     Populate_BotSkill_Combo(form);
     Populate_BotNum_Combos(form);
     Populate_FreeClients_Combo(form);
+    // Before the game folder is checked: a native engine's game folder needs no quake2.exe.
+    Restore_Engine(form, form.Engine_Override);
     Restore_Saved_Options(form, saved);
 
     form.Map_Fills_Held = false;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct Main_Form;
+
+// The program that plays the game, in the order of Engine_Combo's entries.
+enum class EngineKind { Wine = 0, Yamagi = 1, Q2pro = 2, Other = 3 };
+
+EngineKind Engine_Kind(const Main_Form& form);
+bool Native_Engine_Chosen(const Main_Form& form);
+
+// A native engine as a launch would start it.
+struct NativeEngine {
+    QString title;         // "Yamagi Quake II"
+    QString program;       // what is looked for: "quake2", "q2pro", or the picked file
+    QString path;          // the executable found (a host path); empty when there is none
+    QStringList libraries; // the add-on's game libraries this engine loads from eraser
+};
+
+// The chosen native engine, looked up now: Yamagi Quake II and Q2PRO in the game folder first, then on
+// PATH; another engine is the file the player picked.
+NativeEngine Native_Engine(const Main_Form& form);
+
+// The executable piece of the command line: the engine's path, or its bare name when none was found.
+QString Engine_Executable(const NativeEngine& engine);
+
+// Whether the engine reads `text` as one word of its command line: no byte <= 32 or > 126 in it.
+bool Is_Single_Engine_Word(const QString& text);
