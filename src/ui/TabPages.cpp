@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QStackedLayout>
@@ -82,6 +83,7 @@ QuakeConfigTab::QuakeConfigTab(Binding& b) {
     QVBoxLayout* execLayout = column(exec);
     auto* engineRow = new QHBoxLayout;
     QComboBox* engine = b.combo(f.Engine_Combo);
+    engine->lineEdit()->setReadOnly(true); // a choice among the entries, never a typed name
     engineRow->addWidget(b.labelFor(f.Engine_Label, engine));
     engineRow->addWidget(engine, 1);
     engineRow->addWidget(b.button(f.EngineChoose_Com));

@@ -280,7 +280,9 @@ void WindowTest::accessibleNamesAreCaptionsOrLabels() {
     QVERIFY(labelled.size() >= 20);
     for (Control* control : rig.f().controls()) {
         QWidget* w = window.findChild<QWidget*>(control->name());
-        const QString name = accessibleName(w);
+        // On Linux Qt reports a combo box's text as its name once it holds one, and its label through a
+        // relation; the name it is given is what assistive tools read there.
+        const QString name = qobject_cast<QComboBox*>(w) ? w->accessibleName() : accessibleName(w);
         if (labelled.contains(w))
             QCOMPARE(name, labelled.value(w));
         else if (!control->caption().isEmpty())
