@@ -3,7 +3,7 @@
 # The lists below follow `skarnhold --help`; a test fails when they miss a mode or an option it prints.
 # A mode with commands of its own gets a line in _skarnhold_commands.
 
-_skarnhold_options="--settings --preset --drives --print-command-line --launch --wait --map-drives --force --help --version"
+_skarnhold_options="--settings --preset --drives --engine --print-command-line --launch --wait --map-drives --force --help --version"
 _skarnhold_modes="settings preset check"
 
 # The commands of a mode, or nothing for a mode without any.
@@ -84,7 +84,7 @@ _skarnhold() {
         case ${words[i]} in
         --settings | --drives) store+=("${words[i]}" "${words[i + 1]}") && ((i++)) ;;
         --settings=* | --drives=*) store+=("${words[i]}") ;;
-        --preset) ((i++)) ;;
+        --preset | --engine) ((i++)) ;;
         -*) ;;
         *)
             mode=${words[i]}
@@ -101,6 +101,12 @@ _skarnhold() {
             return
             ;;
         --drives) return ;; # a map such as C:=/srv/q2
+        --engine)
+            # The engines known by name, or the path of any other.
+            _skarnhold_files ""
+            COMPREPLY+=($(compgen -W "wine quake2 q2pro" -- "$typed"))
+            return
+            ;;
         --preset)
             _skarnhold_offer "$(_skarnhold_store preset list)"
             return
@@ -109,6 +115,11 @@ _skarnhold() {
         case $typed in
         --settings=*) _skarnhold_files --settings= ;;
         --drives=*) ;;
+        --engine=*)
+            _skarnhold_files --engine=
+            typed=${typed#--engine=}
+            COMPREPLY+=($(compgen -W "wine quake2 q2pro" -- "$typed"))
+            ;;
         --preset=*)
             typed=${typed#--preset=}
             _skarnhold_offer "$(_skarnhold_store preset list)"

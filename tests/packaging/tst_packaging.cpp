@@ -185,6 +185,8 @@ void PackagingTest::completionOffersTheNamesInTheStore_data() {
     QTest::newRow("--preset") << "--settings=presets.sqlite --preset D" << QStringList{"Duel\\ Night"};
     QTest::newRow("--preset=") << "--settings=presets.sqlite --preset=" << QStringList{"Duel\\ Night"};
     QTest::newRow("no preset after list") << "--settings=presets.sqlite preset list " << QStringList{};
+    QTest::newRow("--engine") << "--engine q" << QStringList{"q2pro", "quake2"};
+    QTest::newRow("--engine=") << "--engine=w" << QStringList{"wine"};
 }
 
 // Sections, keys and presets come from the store named on the line being completed (relative to the
