@@ -20,6 +20,13 @@ const QHash<QString, QString>& tips() {
         {QStringLiteral("Dir1"),
          QStringLiteral("Your Quake 2 folder, the one holding quake2.exe. Double-click a folder (or press "
                         "Enter) to choose it.")},
+        {QStringLiteral("Engine_Combo"),
+         QStringLiteral(
+             "The program that plays: the Windows quake2.exe through Wine, or a native Linux engine "
+             "(Yamagi Quake II, Q2PRO, or any engine you choose) with the add-on built for Linux.")},
+        {QStringLiteral("EngineChoose_Com"),
+         QStringLiteral("Choose the program of a native engine that is neither in the Quake 2 folder nor on "
+                        "PATH.")},
         {QStringLiteral("ExeLaunch_Option"), QStringLiteral("Starts quake2.exe directly.")},
         {QStringLiteral("BatchLaunch_Option"),
          QStringLiteral(
