@@ -264,28 +264,19 @@ Status Eraser_Command_Line(Main_Form& form) {
                               : QStringLiteral("+skill ") + form.BotSkill_Combo.text();
     const QString fragLimit =
         form.FragLimit_Text.text().isEmpty() ? QStringLiteral("0") : form.FragLimit_Text.text();
-    // A native engine is a host program: it is named by its host path and reads the game folder's host path;
-    // a folder whose name the engine would split is left out, since the engine starts in it anyway.
+    // A native engine is a host program: it is named by its host path and reads the game folder's host path.
     const bool native = Native_Engine_Chosen(form);
-    QString executable;
-    QString basedir;
-    if (native) {
-        executable = Engine_Executable(Native_Engine(form));
-        const QString gameHost = form.fs.hostPath(gameDir);
-        if (Is_Single_Engine_Word(gameHost))
-            basedir = QStringLiteral(" +set basedir ") + gameHost;
-    } else {
-        executable = !form.ExeLaunch_Option.value() ? QStringLiteral("quake2.exe")
-                     : gameDir.size() == 3          ? gameDir + QStringLiteral("quake2.exe")
-                                                    : gameDir + QStringLiteral("\\quake2.exe");
-        basedir = QStringLiteral(" +set basedir ") + gameDir;
-    }
+    const QString executable = native                           ? Engine_Executable(Native_Engine(form))
+                               : !form.ExeLaunch_Option.value() ? QStringLiteral("quake2.exe")
+                               : gameDir.size() == 3            ? gameDir + QStringLiteral("quake2.exe")
+                                                                : gameDir + QStringLiteral("\\quake2.exe");
+    const QString basedirPath = native ? form.fs.hostPath(gameDir) : gameDir;
     const auto digit = [](const CheckBox& box) { return QString::number(box.value()); };
 
     // Both launch routes start the game in its own folder, where the engine's default basedir "." is the
     // same folder: a folder the engine would split or empty is better left to that default.
     const QString basedir =
-        Basedir_Fits_Command_Line(gameDir) ? QStringLiteral(" +set basedir ") + gameDir : QString();
+        Basedir_Fits_Command_Line(basedirPath) ? QStringLiteral(" +set basedir ") + basedirPath : QString();
     const QString line =
         executable + basedir + QStringLiteral(" +set gamedir eraser +set game eraser ") + skill +
         QStringLiteral(" +teamplay ") + (form.TP_Option.value() ? QLatin1Char('1') : QLatin1Char('0')) +

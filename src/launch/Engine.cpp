@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <algorithm>
 
 namespace {
 
@@ -53,9 +52,4 @@ NativeEngine Native_Engine(const Main_Form& form) {
 
 QString Engine_Executable(const NativeEngine& engine) {
     return engine.path.isEmpty() ? engine.program : engine.path;
-}
-
-bool Is_Single_Engine_Word(const QString& text) {
-    return std::all_of(text.cbegin(), text.cend(),
-                       [](QChar c) { return c.unicode() > 32 && c.unicode() <= 126; });
 }

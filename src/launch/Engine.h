@@ -25,6 +25,3 @@ NativeEngine Native_Engine(const Main_Form& form);
 
 // The executable piece of the command line: the engine's path, or its bare name when none was found.
 QString Engine_Executable(const NativeEngine& engine);
-
-// Whether the engine reads `text` as one word of its command line: no byte <= 32 or > 126 in it.
-bool Is_Single_Engine_Word(const QString& text);
