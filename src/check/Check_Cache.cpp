@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -114,26 +113,6 @@ const ChatFile& Check_Cache::chat(const FileSystem& fs, const QString& winPath) 
 const RotationFile& Check_Cache::rotation(const FileSystem& fs, const QString& winPath) {
     return cached(rotations_, fs.hostPath(winPath),
                   [&] { return readText<RotationFile>(fs, winPath, Read_Rotation_File); });
-}
-
-const ProgramHeader& Check_Cache::program(const QString& hostPath) {
-    return cached(programs_, hostPath, [&] {
-        ProgramHeader header;
-        QFile file(hostPath);
-        if (!file.open(QIODevice::ReadOnly))
-            return header;
-        // The DOS header's last field gives where the PE header starts: "PE\0\0", then the machine.
-        const QByteArray dos = file.read(64);
-        if (dos.size() < 64 || !dos.startsWith("MZ"))
-            return header;
-        const quint32 peOffset = qFromLittleEndian<quint32>(dos.constData() + 60);
-        if (!file.seek(peOffset))
-            return header;
-        const QByteArray pe = file.read(6);
-        if (pe.size() == 6 && pe.startsWith(QByteArray("PE\0\0", 4)))
-            header.machine = qFromLittleEndian<quint16>(pe.constData() + 4);
-        return header;
-    });
 }
 
 BotsFile Read_Bots_File(const QStringList& lines) {

@@ -73,12 +73,6 @@ struct RotationFile {
     std::vector<RotationMap> maps;
 };
 
-// The machine a Windows program is built for (IMAGE_FILE_MACHINE_*), 0 when it is no Windows program.
-struct ProgramHeader {
-    quint16 machine = 0;
-};
-constexpr quint16 MachineI386 = 0x14c;
-
 // What the match check read from the game folder, kept as long as the files it came from keep their size
 // and modification time, and folder listings as long as the folder's modification time.
 class Check_Cache {
@@ -89,7 +83,6 @@ public:
     const BotsFile& bots(const FileSystem& fs, const QString& winPath);
     const ChatFile& chat(const FileSystem& fs, const QString& winPath);
     const RotationFile& rotation(const FileSystem& fs, const QString& winPath);
-    const ProgramHeader& program(const QString& hostPath);
 
     // Folder listings and files read since the cache was made: what a warm check saves.
     int reads() const { return reads_; }
@@ -118,7 +111,6 @@ private:
     Table<BotsFile> bots_;
     Table<ChatFile> chats_;
     Table<RotationFile> rotations_;
-    Table<ProgramHeader> programs_;
     int reads_ = 0;
     quint64 generation_ = 1;
     // Each file and folder the current check looked at, with the stamp it had.

@@ -1,6 +1,8 @@
 #include "Match_Check.h"
 
 #include "FileSystem.h"
+#include "LaunchPlan.h"
+#include "Launching.h"
 #include "Main_Form.h"
 #include "SettingsStore.h"
 #include "WindowsPath.h"
@@ -517,8 +519,12 @@ private:
                                             .arg(quoted(host_.runner)));
             return;
         }
+        for (const QString& drive : host_.drivesElsewhere)
+            error(FixPage::QuakeConfig, drive);
+        for (const QString& drive : host_.drivesMissing)
+            warning(FixPage::QuakeConfig, drive + QStringLiteral(" The launch offers to add it."));
         const QString exe = gameHost_.isEmpty() ? QString() : entry(gameHost_, QStringLiteral("quake2.exe"));
-        if (!exe.isEmpty() && cache_.program(exe).machine == MachineI386 && !host_.runs32Bit)
+        if (!exe.isEmpty() && !host_.runs32Bit && windowsProgramBits(exe) == 32)
             error(FixPage::QuakeConfig,
                   QStringLiteral("%1 is a 32-bit program, and %2 cannot run 32-bit programs: "
                                  "install the 32-bit part of Wine")
@@ -547,7 +553,9 @@ QString folderInputs(const Main_Form& form, const Host_Facts& host, const QStrin
     QString text = form.Dir1.path() + separator + mapToPlay + separator + flag(form.TP_Option.value()) +
                    flag(form.CTF_Option.value()) + flag(form.SpawnSpecific_Option.value()) +
                    flag(form.BotChat_Check.value()) + flag(host.runnerFound) + flag(host.runs32Bit) +
-                   host.runner + separator + QString::number(form.JoinTeam_List.listIndex()) + separator +
+                   host.runner + separator + host.drivesElsewhere.join(separator) + separator +
+                   host.drivesMissing.join(separator) + separator +
+                   QString::number(form.JoinTeam_List.listIndex()) + separator +
                    form.JoinTeam_List.item(form.JoinTeam_List.listIndex());
     for (const ListBox* list :
          {&form.DMSpawn_List, &form.RedTeam_List, &form.BlueTeam_List, &form.AddTeams_List})
@@ -607,6 +615,11 @@ Host_Facts Probe_Host(const Main_Form& form) {
     }
     facts.runnerFound = !located.isEmpty();
     facts.runs32Bit = !facts.runnerFound || !runner.isWine() || wineRuns32Bit(located);
+    const Result<LaunchPlan> plan = Launch_Plan(form);
+    if (plan && !plan.value().program.isEmpty())
+        for (const DriveFinding& drive : checkDriveAgreement(plan.value(), plan.value().winePrefix))
+            (drive.kind == DriveFinding::Kind::Elsewhere ? facts.drivesElsewhere : facts.drivesMissing)
+                << describeDriveFinding(drive, plan.value().winePrefix);
     return facts;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct Main_Form;
 
@@ -13,10 +14,14 @@ struct Host_Facts {
     QString runner;          // the program that runs Windows programs, as set ("wine")
     bool runnerFound = true; // it is installed
     bool runs32Bit = true;   // it can run a 32-bit Windows program
+    // Drive letters of the launch that the Wine prefix maps elsewhere (the launch refuses), and those it
+    // lacks (the launch offers to add them), each in the launch's own words.
+    QStringList drivesElsewhere;
+    QStringList drivesMissing;
 };
 
-// Looks at the host: the runner chosen as a launch chooses it, where it is installed, and whether that Wine
-// has its 32-bit part.
+// Looks at the host: the runner chosen as a launch chooses it, where it is installed, whether that Wine
+// has its 32-bit part, and whether the Wine prefix resolves the launch's drive letters as Skarnhold does.
 Host_Facts Probe_Host(const Main_Form& form);
 
 // Every reason the match set up in the form would not start, would crash, or would differ from what was set

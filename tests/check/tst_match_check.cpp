@@ -7,7 +7,9 @@
 #include "WineProcessStarter.h"
 #include "Wire_Check.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class MatchCheckTest : public QObject {
@@ -23,6 +25,7 @@ private Q_SLOTS:
     void summaryCountsProblemsAndWarnings_data();
     void summaryCountsProblemsAndWarnings();
     void windowLineFollowsCompositionsAndLaunchAsks();
+    void wineDrivesAreCheckedAsTheLaunchChecksThem();
 };
 
 namespace {
@@ -352,6 +355,37 @@ void MatchCheckTest::windowLineFollowsCompositionsAndLaunchAsks() {
         QVERIFY(question.title != QLatin1String("Match Check"));
     QCOMPARE(rig.starter.starts.size(), 2);
     QCOMPARE(f.MatchCheck_Label.caption(), QStringLiteral("1 warning"));
+}
+
+// The drive letters of the launch against the Wine prefix: one it lacks is a warning (the launch offers to
+// add it), one it maps elsewhere an error (the launch refuses).
+void MatchCheckTest::wineDrivesAreCheckedAsTheLaunchChecksThem() {
+    CheckRig rig;
+    QTemporaryDir host;
+    const QString wine = host.filePath(QStringLiteral("bin/wine"));
+    writeHostFile(wine, "#!/bin/sh\n");
+    QFile::setPermissions(wine, QFile::ReadOwner | QFile::ExeOwner);
+    const QString prefix = host.filePath(QStringLiteral("prefix"));
+    QVERIFY(QDir().mkpath(prefix + QStringLiteral("/dosdevices")));
+    qputenv("SKARNHOLD_RUNNER", wine.toLocal8Bit());
+    qputenv("WINEPREFIX", prefix.toLocal8Bit());
+    rig.compose();
+
+    QCOMPARE(
+        lines(Check_Match(rig.f, rig.cache, Probe_Host(rig.f))),
+        QStringLiteral("warning: The Wine prefix %1 has no drive C:, which Skarnhold reads as %2. The launch "
+                       "offers to add it. [Quake Config]")
+            .arg(prefix, rig.c.root));
+
+    QVERIFY(QFile::link(rig.d.root, prefix + QStringLiteral("/dosdevices/c:")));
+    QCOMPARE(
+        lines(Check_Match(rig.f, rig.cache, Probe_Host(rig.f))),
+        QStringLiteral("error: Drive C: is %1 for Skarnhold but %2 for the Wine prefix %3. Start Skarnhold "
+                       "without --drives or SKARNHOLD_DRIVES for C:, or point %3/dosdevices/c: at %1 "
+                       "(winecfg, Drives). [Quake Config]")
+            .arg(rig.c.root, rig.d.root, prefix));
+    qunsetenv("SKARNHOLD_RUNNER");
+    qunsetenv("WINEPREFIX");
 }
 
 QTEST_GUILESS_MAIN(MatchCheckTest)
