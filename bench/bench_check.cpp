@@ -112,7 +112,8 @@ int main() {
     rig.showMaps({QStringLiteral("q2dm1")}, 0);
     Compose_Command_Line(f);
 
-    const Host_Facts host{QStringLiteral("wine"), true, true, {}, {}};
+    Host_Facts host;
+    host.runner = QStringLiteral("wine");
     Check_Cache warmCache;
     const QList<Finding> findings = Check_Match(f, warmCache, host);
     if (!findings.isEmpty()) {

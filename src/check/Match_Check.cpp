@@ -9,6 +9,7 @@
 #include "WineProcessStarter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QSet>
@@ -50,6 +51,35 @@ QList<Word> engineWords(const QString& text) {
 
 QString quoted(const QString& text) {
     return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// The machine an ELF file is built for (e_machine), 0 when the file is no ELF file or cannot be read.
+quint16 elfMachine(const QString& hostPath) {
+    QFile file(hostPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray header = file.read(20);
+    if (header.size() < 20 || !header.startsWith("\x7f"
+                                                 "ELF"))
+        return 0;
+    const auto byte = [&](int i) { return quint16(quint8(header[i])); };
+    // Byte 5 says the file's byte order: 1 little-endian, 2 big-endian.
+    return header[5] == 2 ? quint16(byte(18) << 8 | byte(19)) : quint16(byte(19) << 8 | byte(18));
+}
+
+QString machineName(quint16 machine) {
+    switch (machine) {
+    case 3:
+        return QStringLiteral("32-bit x86");
+    case 62:
+        return QStringLiteral("x86-64");
+    case 40:
+        return QStringLiteral("32-bit ARM");
+    case 183:
+        return QStringLiteral("64-bit ARM");
+    default:
+        return QStringLiteral("machine %1").arg(machine);
+    }
 }
 
 class Checker {
@@ -132,7 +162,7 @@ private:
             error(FixPage::QuakeConfig, QStringLiteral("The game folder %1 does not exist").arg(gameDir_));
             return false;
         }
-        if (entry(gameHost_, QStringLiteral("quake2.exe")).isEmpty())
+        if (!host_.native && entry(gameHost_, QStringLiteral("quake2.exe")).isEmpty())
             error(FixPage::QuakeConfig, QStringLiteral("%1 is missing, so the game cannot start")
                                             .arg(win(QStringLiteral("quake2.exe"))));
         eraserHost_ = entry(gameHost_, QStringLiteral("eraser"));
@@ -142,7 +172,9 @@ private:
                       .arg(win(QStringLiteral("eraser"))));
             return false;
         }
-        if (entry(eraserHost_, QStringLiteral("gamex86.dll")).isEmpty())
+        if (host_.native)
+            checkNativeLibrary();
+        else if (entry(eraserHost_, QStringLiteral("gamex86.dll")).isEmpty())
             error(FixPage::QuakeConfig, QStringLiteral("%1 is missing, so the game cannot load the add-on")
                                             .arg(win(QStringLiteral("eraser\\gamex86.dll"))));
         if (!QFileInfo(eraserHost_).isWritable())
@@ -513,7 +545,64 @@ private:
         }
     }
 
+    // The add-on's game library that the chosen engine loads, built for the engine's machine.
+    void checkNativeLibrary() {
+        const NativeEngine& engine = host_.engine;
+        QString library;
+        QString libraryHost;
+        for (const QString& name : engine.libraries) {
+            libraryHost = entry(eraserHost_, name);
+            if (!libraryHost.isEmpty()) {
+                library = name;
+                break;
+            }
+        }
+        const QString wanted = engine.libraries.join(QStringLiteral(" or "));
+        if (library.isEmpty()) {
+            if (!entry(eraserHost_, QStringLiteral("gamex86.dll")).isEmpty())
+                error(
+                    FixPage::QuakeConfig,
+                    QStringLiteral("%1 holds only gamex86.dll: the add-on is built for Windows only, and %2 "
+                                   "needs its Linux library %3")
+                        .arg(win(QStringLiteral("eraser")), engine.title, wanted));
+            else
+                error(FixPage::QuakeConfig, QStringLiteral("%1 has no %2, so %3 cannot load the add-on")
+                                                .arg(win(QStringLiteral("eraser")), wanted, engine.title));
+            return;
+        }
+        const quint16 libraryMachine = elfMachine(libraryHost);
+        const QString libraryPath = win(QStringLiteral("eraser\\") + library);
+        if (libraryMachine == 0) {
+            error(FixPage::QuakeConfig, QStringLiteral("%1 is no Linux library, so %2 cannot load the add-on")
+                                            .arg(libraryPath, engine.title));
+            return;
+        }
+        const quint16 engineMachine = engine.path.isEmpty() ? 0 : elfMachine(engine.path);
+        if (engineMachine != 0 && engineMachine != libraryMachine)
+            error(
+                FixPage::QuakeConfig,
+                QStringLiteral("%1 is built for %2 and %3 for %4, so the engine cannot "
+                               "load the add-on")
+                    .arg(libraryPath, machineName(libraryMachine), engine.title, machineName(engineMachine)));
+    }
+
+    void checkNativeEngine() {
+        const NativeEngine& engine = host_.engine;
+        if (!host_.engineNotRunnable.isEmpty())
+            error(FixPage::QuakeConfig,
+                  QStringLiteral("%1 may not be run (it is not executable), so %2 cannot "
+                                 "start")
+                      .arg(host_.engineNotRunnable, engine.title));
+        else if (engine.path.isEmpty())
+            error(FixPage::QuakeConfig, QStringLiteral("%1 (%2) was not found in the game folder or on PATH")
+                                            .arg(engine.title, engine.program));
+    }
+
     void checkHost() {
+        if (host_.native) {
+            checkNativeEngine();
+            return;
+        }
         if (!host_.runnerFound) {
             error(FixPage::QuakeConfig, QStringLiteral("%1, the program that runs the game, is not installed")
                                             .arg(quoted(host_.runner)));
@@ -554,8 +643,9 @@ QString folderInputs(const Main_Form& form, const Host_Facts& host, const QStrin
                    flag(form.CTF_Option.value()) + flag(form.SpawnSpecific_Option.value()) +
                    flag(form.BotChat_Check.value()) + flag(host.runnerFound) + flag(host.runs32Bit) +
                    host.runner + separator + host.drivesElsewhere.join(separator) + separator +
-                   host.drivesMissing.join(separator) + separator +
-                   QString::number(form.JoinTeam_List.listIndex()) + separator +
+                   host.drivesMissing.join(separator) + separator + flag(host.native) + host.engine.path +
+                   separator + host.engineNotRunnable + separator + host.engine.libraries.join(separator) +
+                   separator + QString::number(form.JoinTeam_List.listIndex()) + separator +
                    form.JoinTeam_List.item(form.JoinTeam_List.listIndex());
     for (const ListBox* list :
          {&form.DMSpawn_List, &form.RedTeam_List, &form.BlueTeam_List, &form.AddTeams_List})
@@ -597,9 +687,30 @@ bool wineRuns32Bit(const QString& located) {
     return !has64;
 }
 
+// The engine's file where a launch would have taken it but may not run it: the picked file, or the engine
+// in the game folder; "" when there is no such file.
+QString unrunnableEngineFile(const Main_Form& form, const NativeEngine& engine) {
+    QString candidate = engine.program;
+    if (!candidate.contains(QLatin1Char('/'))) {
+        const QString gameHost = form.fs.hostPath(form.Dir1.path());
+        candidate = gameHost.isEmpty() ? QString() : QDir(gameHost).filePath(engine.program);
+    }
+    const QFileInfo info(candidate);
+    return !candidate.isEmpty() && info.isFile() && !info.isExecutable() ? info.absoluteFilePath()
+                                                                         : QString();
+}
+
 } // namespace
 
 Host_Facts Probe_Host(const Main_Form& form) {
+    if (Native_Engine_Chosen(form)) {
+        Host_Facts facts;
+        facts.native = true;
+        facts.engine = Native_Engine(form);
+        if (facts.engine.path.isEmpty())
+            facts.engineNotRunnable = unrunnableEngineFile(form, facts.engine);
+        return facts;
+    }
     const WindowsRunner runner =
         WindowsRunner::choose(form.store.Read_Setting(QStringLiteral("Host"), QStringLiteral("Runner")),
                               QProcessEnvironment::systemEnvironment());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Check_Cache.h"
+#include "Engine.h"
 #include "Finding.h"
 
 #include <QList>
@@ -18,10 +19,15 @@ struct Host_Facts {
     // lacks (the launch offers to add them), each in the launch's own words.
     QStringList drivesElsewhere;
     QStringList drivesMissing;
+    // A Linux engine plays the game instead of the Windows one; then the runner and the drives do not matter.
+    bool native = false;
+    NativeEngine engine;
+    QString engineNotRunnable; // the engine's file where it is there but may not be run
 };
 
 // Looks at the host: the runner chosen as a launch chooses it, where it is installed, whether that Wine
-// has its 32-bit part, and whether the Wine prefix resolves the launch's drive letters as Skarnhold does.
+// has its 32-bit part, and whether the Wine prefix resolves the launch's drive letters as Skarnhold does;
+// or, with a Linux engine chosen, that engine.
 Host_Facts Probe_Host(const Main_Form& form);
 
 // Every reason the match set up in the form would not start, would crash, or would differ from what was set

@@ -10,7 +10,11 @@
 // disk and one in the pak, and a chat file; the window set to deathmatch with random bots on map q2dm1.
 struct CheckRig : ComposeRig {
     Check_Cache cache;
-    Host_Facts host{QStringLiteral("wine"), true, true, {}, {}};
+    Host_Facts host = [] {
+        Host_Facts wine;
+        wine.runner = QStringLiteral("wine");
+        return wine;
+    }();
 
     CheckRig() {
         c.write(QStringLiteral("C:\\Quake2\\quake2.exe"), makeProgram(0x14c));

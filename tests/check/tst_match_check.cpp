@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void summaryCountsProblemsAndWarnings();
     void windowLineFollowsCompositionsAndLaunchAsks();
     void wineDrivesAreCheckedAsTheLaunchChecksThem();
+    void linuxEngineNeedsItsOwnLibrary_data();
+    void linuxEngineNeedsItsOwnLibrary();
 };
 
 namespace {
@@ -41,6 +44,18 @@ void chooseBots(CheckRig& rig, const QStringList& names) {
     rig.f.SpawnSpecific_Option.setValue(true);
     for (const QString& name : names)
         rig.f.DMSpawn_List.setChecked(int(rig.f.DMSpawn_List.items().indexOf(name)), true);
+}
+
+// The first bytes of an ELF file built for `machine` (e_machine), little-endian.
+QByteArray makeElf(quint16 machine, char elfClass) {
+    QByteArray bytes("\x7f"
+                     "ELF",
+                     4);
+    bytes += QByteArray(1, elfClass) + QByteArray("\x01\x01", 2) + QByteArray(9, '\0');
+    bytes += QByteArray("\x03\x00", 2); // a shared object
+    bytes += char(machine & 0xff);
+    bytes += char(machine >> 8);
+    return bytes + QByteArray(100, '\0');
 }
 
 } // namespace
@@ -390,3 +405,78 @@ void MatchCheckTest::wineDrivesAreCheckedAsTheLaunchChecksThem() {
 
 QTEST_GUILESS_MAIN(MatchCheckTest)
 #include "tst_match_check.moc"
+
+void MatchCheckTest::linuxEngineNeedsItsOwnLibrary_data() {
+    QTest::addColumn<QString>(
+        "engine"); // the engine's file in the game folder: "x86-64", "not executable", ""
+    QTest::addColumn<QString>("library");  // what eraser holds: "game.so x86-64", "game.so i386", "game.so
+                                           // text", "gamex86.dll" (the Windows build only), ""
+    QTest::addColumn<QString>("expected"); // ENGINE stands for the engine's host path
+    QTest::newRow("engine and library of one machine") << "x86-64"
+                                                       << "game.so x86-64"
+                                                       << "";
+    QTest::newRow("add-on built for Windows only")
+        << "x86-64"
+        << "gamex86.dll"
+        << "error: C:\\Quake2\\eraser holds only gamex86.dll: the add-on is built for Windows only, and "
+           "Yamagi "
+           "Quake II needs its Linux library game.so [Quake Config]";
+    QTest::newRow("no library at all") << "x86-64"
+                                       << ""
+                                       << "error: C:\\Quake2\\eraser has no game.so, so Yamagi Quake II "
+                                          "cannot load the add-on [Quake Config]";
+    QTest::newRow("library of another machine") << "x86-64"
+                                                << "game.so i386"
+                                                << "error: C:\\Quake2\\eraser\\game.so is built for 32-bit "
+                                                   "x86 and Yamagi Quake II for x86-64, so the "
+                                                   "engine cannot load the add-on [Quake Config]";
+    QTest::newRow("library that is no ELF file") << "x86-64"
+                                                 << "game.so text"
+                                                 << "error: C:\\Quake2\\eraser\\game.so is no Linux library, "
+                                                    "so Yamagi Quake II cannot load the add-on "
+                                                    "[Quake Config]";
+    QTest::newRow("engine not executable") << "not executable"
+                                           << "game.so x86-64"
+                                           << "error: ENGINE may not be run (it is not executable), so "
+                                              "Yamagi Quake II cannot start [Quake Config]";
+    QTest::newRow("engine nowhere")
+        << ""
+        << "game.so x86-64"
+        << "error: Yamagi Quake II (quake2) was not found in the game folder or on "
+           "PATH [Quake Config]";
+}
+
+// With a Linux engine the check asks neither for quake2.exe nor for Wine, but for the engine and the add-on's
+// library that it loads, built for the same machine.
+void MatchCheckTest::linuxEngineNeedsItsOwnLibrary() {
+    QFETCH(QString, engine);
+    QFETCH(QString, library);
+    QFETCH(QString, expected);
+    CheckRig rig;
+    // A PATH that holds no engine, so only the game folder's counts.
+    const QByteArray path = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+    qputenv("PATH", QFile::encodeName(rig.c.host(QStringLiteral("C:\\Quake2\\eraser"))));
+    QFile::remove(rig.c.host(QStringLiteral("C:\\Quake2\\quake2.exe")));
+    const QString engineFile = rig.c.host(QStringLiteral("C:\\Quake2\\quake2"));
+    if (!engine.isEmpty()) {
+        rig.c.write(QStringLiteral("C:\\Quake2\\quake2"), makeElf(62, 2));
+        QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner;
+        if (engine != QLatin1String("not executable"))
+            mode |= QFile::ExeOwner;
+        QVERIFY(QFile::setPermissions(engineFile, mode));
+    }
+    if (library != QLatin1String("gamex86.dll"))
+        QFile::remove(rig.c.host(QStringLiteral("C:\\Quake2\\eraser\\gamex86.dll")));
+    const QString so = QStringLiteral("C:\\Quake2\\eraser\\game.so");
+    if (library == QLatin1String("game.so x86-64"))
+        rig.c.write(so, makeElf(62, 2));
+    else if (library == QLatin1String("game.so i386"))
+        rig.c.write(so, makeElf(3, 1));
+    else if (library == QLatin1String("game.so text"))
+        rig.c.write(so, "not a library");
+    rig.f.Engine_Combo.pick(int(EngineKind::Yamagi));
+    rig.compose();
+    rig.host = Probe_Host(rig.f);
+    QCOMPARE(lines(rig.check()), expected.replace(QStringLiteral("ENGINE"), engineFile));
+}
