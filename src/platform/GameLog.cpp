@@ -17,7 +17,7 @@ QStringList logsOldestFirst(const QString& folder) {
 
 QString gameLogFolder(const QProcessEnvironment& env) {
     QString state = env.value(QStringLiteral("XDG_STATE_HOME"));
-    // The base directory specification ignores a relative path.
+    // A relative XDG_STATE_HOME is invalid and must be ignored, as the XDG base directory rules say.
     if (state.isEmpty() || !QDir::isAbsolutePath(state))
         state = env.value(QStringLiteral("HOME"), QDir::homePath()) + QStringLiteral("/.local/state");
     return QDir::cleanPath(state + QStringLiteral("/Skarnhold/logs"));
