@@ -156,29 +156,8 @@ ChatFile Read_Chat_File(const QStringList& lines) {
     return file;
 }
 
-namespace {
-
-bool mapNameChar(QChar c) {
-    return (c.unicode() < 128 && c.isLetterOrNumber()) || c == QLatin1Char('_') || c == QLatin1Char('-') ||
-           c == QLatin1Char('/') || c == QLatin1Char('\\');
-}
-
-} // namespace
+namespace {} // namespace
 
 RotationFile Read_Rotation_File(const QStringList& lines) {
-    RotationFile file;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        qsizetype start = 0;
-        while (start < line.size() && !mapNameChar(line[start]))
-            ++start;
-        qsizetype end = start;
-        while (end < line.size() && mapNameChar(line[end]))
-            ++end;
-        if (end == start)
-            continue;
-        const QString code = line.mid(start, end - start);
-        file.maps.push_back({code, i + 1, line, code != line.trimmed()});
-    }
-    return file;
+    return {QString(), lines, Rotation_Maps(lines)};
 }

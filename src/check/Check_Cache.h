@@ -2,6 +2,7 @@
 
 #include "BotRecord.h"
 #include "Finding.h"
+#include "Map_Cycle.h"
 #include "Pak_Directory.h"
 
 #include <QHash>
@@ -60,16 +61,10 @@ struct ChatFile {
     std::vector<ChatCategory> categories;
 };
 
-// A map of the rotation as the add-on reads it from its line, and the line's full text when the add-on
-// reads less than the line holds.
-struct RotationMap {
-    QString code;
-    int line = 0;
-    QString lineText;
-    bool cut = false;
-};
+// maps.txt: its lines, and the maps the add-on plays from them.
 struct RotationFile {
     QString error;
+    QStringList lines;
     std::vector<RotationMap> maps;
 };
 

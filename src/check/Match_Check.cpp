@@ -4,6 +4,7 @@
 #include "LaunchPlan.h"
 #include "Launching.h"
 #include "Main_Form.h"
+#include "Map_Cycle.h"
 #include "SettingsStore.h"
 #include "WindowsPath.h"
 #include "WineProcessStarter.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
@@ -51,6 +53,19 @@ QList<Word> engineWords(const QString& text) {
 
 QString quoted(const QString& text) {
     return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// Whether a line of maps.txt holds a word the add-on cuts into other map names ("q2dm3.bsp"); blanks
+// between names and a comment after them are read as meant.
+bool splitByTheAddOn(const QString& line) {
+    for (const QString& word :
+         line.split(QRegularExpression(QStringLiteral("[ \\t]+")), Qt::SkipEmptyParts)) {
+        if (word.startsWith(QLatin1Char('#')))
+            return false;
+        if (Map_Code_Fault(word))
+            return true;
+    }
+    return false;
 }
 
 // The machine an ELF file is built for (e_machine), 0 when the file is no ELF file or cannot be read.
@@ -232,17 +247,18 @@ private:
             return;
         }
         for (const RotationMap& map : rotation.maps) {
-            if (map.cut)
+            const QString& line = rotation.lines[map.Line];
+            if (splitByTheAddOn(line))
                 warning(FixPage::MapCycle,
                         QStringLiteral("maps.txt line %1: the add-on reads %2 as the map %3")
-                            .arg(map.line)
-                            .arg(quoted(map.lineText), map.code));
-            if (!gameFinds(mapPath(map.code)))
+                            .arg(map.Line + 1)
+                            .arg(quoted(line.trimmed()), map.Name));
+            if (!gameFinds(mapPath(map.Name)))
                 warning(
                     FixPage::MapCycle,
                     QStringLiteral("maps.txt line %1: map %2 is not installed, so the rotation stops there")
-                        .arg(map.line)
-                        .arg(map.code));
+                        .arg(map.Line + 1)
+                        .arg(map.Name));
         }
     }
 

@@ -75,6 +75,13 @@ void MatchCheckTest::eachDefectGivesItsFinding_data() {
                                     "[Game Config]";
     QTest::newRow("map only in a pak") << "play BASE1"
                                        << "";
+    QTest::newRow("rotation line the add-on splits")
+        << "rotation split"
+        << "warning: maps.txt line 2: the add-on reads \"base1.bsp\" as the map base1 [Map Cycle]\n"
+           "warning: maps.txt line 2: the add-on reads \"base1.bsp\" as the map bsp [Map Cycle]\n"
+           "warning: maps.txt line 2: map bsp is not installed, so the rotation stops there [Map Cycle]";
+    QTest::newRow("rotation with a comment and two maps on a line") << "rotation comment"
+                                                                    << "";
     QTest::newRow("rotation map missing")
         << "rotation"
         << "warning: maps.txt line 2: map q2dm8 is not installed, so the rotation stops there [Map Cycle]";
@@ -163,6 +170,11 @@ void MatchCheckTest::eachDefectGivesItsFinding() {
     const QString line = f.CommLine_Text.text();
     if (defect.startsWith(QLatin1String("play "))) {
         rig.showMaps({defect.mid(5)}, 0);
+    } else if (defect == QLatin1String("rotation split")) {
+        rig.c.write(QStringLiteral("C:\\Quake2\\eraser\\maps.txt"), "q2dm1\r\nbase1.bsp\r\n");
+    } else if (defect == QLatin1String("rotation comment")) {
+        rig.c.write(QStringLiteral("C:\\Quake2\\eraser\\maps.txt"),
+                    "# our rotation: base9 is not ours\r\nq2dm1 base1 # base9\r\n");
     } else if (defect == QLatin1String("rotation")) {
         rig.c.write(QStringLiteral("C:\\Quake2\\eraser\\maps.txt"), "q2dm1\r\nq2dm8\r\n");
     } else if (defect == QLatin1String("model")) {
