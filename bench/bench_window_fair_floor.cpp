@@ -94,17 +94,7 @@ QWidget* commandLineRow(const QString& commandLine) {
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->addWidget(text);
 
-    auto* launch = new QPushButton(QStringLiteral("Launch!! "));
-    launch->setFont(QFont(QStringLiteral("Tahoma"), 12, QFont::Bold, true));
-    launch->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    launch->setMinimumWidth(launch->sizeHint().width() + launch->fontMetrics().averageCharWidth() * 4);
-
-    auto* row = new QWidget;
-    auto* rowLayout = new QHBoxLayout(row);
-    rowLayout->setContentsMargins(0, 0, 0, 0);
-    rowLayout->addWidget(frame, 1);
-    rowLayout->addWidget(launch);
-    return row;
+    return launchRow(frame, new QPushButton(QStringLiteral("Launch!! ")));
 }
 
 } // namespace
@@ -137,17 +127,7 @@ int main(int argc, char** argv) {
     window.menuBar()->addMenu(QStringLiteral("Help"))->addAction(QStringLiteral("About"));
     window.statusBar()->addWidget(new QLabel, 1);
 
-    // Sized and placed as the real window is.
-    if (QScreen* screen = window.screen()) {
-        const QRect available = screen->availableGeometry();
-        const QFontMetrics metrics = window.fontMetrics();
-        const QSize roomy(metrics.averageCharWidth() * 140, metrics.lineSpacing() * 46);
-        window.resize(window.sizeHint()
-                          .expandedTo(roomy)
-                          .boundedTo(available.size())
-                          .expandedTo(window.minimumSizeHint()));
-        window.move(available.center() - window.rect().center());
-    }
+    placeMainWindow(&window);
     window.show();
     if (!waitUntilShown(&window))
         return 1;

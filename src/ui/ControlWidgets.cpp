@@ -1,7 +1,10 @@
 #include "ControlWidgets.h"
 
+#include <QAbstractButton>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -249,4 +252,30 @@ void MemoEdit::focusOutEvent(QFocusEvent* event) {
 
 void MemoEdit::keyPressEvent(QKeyEvent* event) {
     filterKey(event, [this](QKeyEvent* key) { QPlainTextEdit::keyPressEvent(key); });
+}
+
+QWidget* launchRow(QWidget* commandLineFrame, QAbstractButton* launch) {
+    launch->setFont(QFont(QStringLiteral("Tahoma"), 12, QFont::Bold, true));
+    launch->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    launch->setMinimumWidth(launch->sizeHint().width() + launch->fontMetrics().averageCharWidth() * 4);
+    auto* row = new QWidget;
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->addWidget(commandLineFrame, 1);
+    rowLayout->addWidget(launch);
+    return row;
+}
+
+void placeMainWindow(QWidget* window) {
+    QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QFontMetrics metrics = window->fontMetrics();
+    const QSize roomy(metrics.averageCharWidth() * 140, metrics.lineSpacing() * 46);
+    window->resize(window->sizeHint()
+                       .expandedTo(roomy)
+                       .boundedTo(available.size())
+                       .expandedTo(window->minimumSizeHint()));
+    window->move(available.center() - window->rect().center());
 }

@@ -109,3 +109,12 @@ protected:
 private:
     int visibleLines_ = 3;
 };
+
+class QAbstractButton;
+
+// The row under the pages: the command line's frame, and beside it the Launch button in its own large font.
+QWidget* launchRow(QWidget* commandLineFrame, QAbstractButton* launch);
+
+// Sizes the main window roomier than the least its pages need, so the lists show a good many entries, and
+// centres it on its screen.
+void placeMainWindow(QWidget* window);

@@ -121,18 +121,7 @@ QWidget* MainWindow::commandLineRow() {
     frameLayout->addWidget(commandLine);
     frameLayout->addWidget(new MatchCheckLine(form_, *tabs_), 0, Qt::AlignLeft);
 
-    QAbstractButton* launch = binding_->button(form_.Launch_Com);
-    QFont font(QStringLiteral("Tahoma"), 12, QFont::Bold, true);
-    launch->setFont(font);
-    launch->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    launch->setMinimumWidth(launch->sizeHint().width() + launch->fontMetrics().averageCharWidth() * 4);
-
-    auto* row = new QWidget;
-    auto* rowLayout = new QHBoxLayout(row);
-    rowLayout->setContentsMargins(0, 0, 0, 0);
-    rowLayout->addWidget(frame, 1);
-    rowLayout->addWidget(launch);
-    return row;
+    return launchRow(frame, binding_->button(form_.Launch_Com));
 }
 
 void MainWindow::buildMenu() {
@@ -232,15 +221,7 @@ void MainWindow::setReadingTabOrder() {
 }
 
 void MainWindow::centreOnScreen() {
-    QScreen* s = screen();
-    if (!s)
-        return;
-    const QRect available = s->availableGeometry();
-    // Roomier than the least the pages need, so the lists show a good many entries.
-    const QFontMetrics metrics = fontMetrics();
-    const QSize roomy(metrics.averageCharWidth() * 140, metrics.lineSpacing() * 46);
-    resize(sizeHint().expandedTo(roomy).boundedTo(available.size()).expandedTo(minimumSizeHint()));
-    move(available.center() - rect().center());
+    placeMainWindow(this);
 }
 
 void MainWindow::showGameLog(const QString& file) {
