@@ -3,8 +3,8 @@
 # The lists below follow `skarnhold --help`; a test fails when they miss a mode or an option it prints.
 # A mode with commands of its own gets a line in _skarnhold_commands.
 
-_skarnhold_options="--settings --preset --drives --engine --print-command-line --launch --wait --map-drives --force --help --version"
-_skarnhold_modes="settings preset check"
+_skarnhold_options="--settings --preset --drives --engine --print-command-line --launch --wait --map-drives --force --json --help --version"
+_skarnhold_modes="settings preset check report"
 
 # The commands of a mode, or nothing for a mode without any.
 _skarnhold_commands() {
@@ -130,6 +130,15 @@ _skarnhold() {
         return
     fi
 
+    # report takes a console log, offered once its name is begun, and --json.
+    if [[ $mode == report ]]; then
+        if [[ $typed == -* ]]; then
+            COMPREPLY=($(compgen -W "--json" -- "$typed"))
+        elif [[ -n $typed ]]; then
+            _skarnhold_files ""
+        fi
+        return
+    fi
     local operand=$((last - at)) command=${words[at + 1]}
     if ((operand == 1)); then
         COMPREPLY=($(compgen -W "$(_skarnhold_commands "$mode")" -- "$typed"))

@@ -9,6 +9,7 @@
 #include "Persisted_Options.h"
 #include "Presets.h"
 #include "ProcessStarter.h"
+#include "ReportCommand.h"
 #include "Signals.h"
 #include "Startup.h"
 
@@ -273,6 +274,12 @@ Result<CliOptions> parseArguments(const QStringList& arguments) {
             error = chooseMode(RunMode::Check, arg);
         } else if (arg == QLatin1String("--force")) {
             options.force = true;
+        } else if (arg == QLatin1String("report")) {
+            error = chooseMode(RunMode::Report, arg);
+        } else if (arg == QLatin1String("--json")) {
+            options.json = true;
+        } else if (options.mode == RunMode::Report && options.reportFile.isEmpty() && !arg.startsWith(u'-')) {
+            options.reportFile = arg;
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             options.mode = RunMode::Help;
             return options; // help wins over everything else
@@ -314,6 +321,8 @@ Result<CliOptions> parseArguments(const QStringList& arguments) {
                               .arg(options.wait ? QStringLiteral("--wait") : QStringLiteral("--map-drives")));
     if (options.force && options.mode != RunMode::Launch)
         return usageError(QStringLiteral("--force goes with --launch only"));
+    if (options.json && options.mode != RunMode::Report)
+        return usageError(QStringLiteral("--json goes with report only"));
     return options;
 }
 
@@ -324,6 +333,8 @@ QString usageText() {
         "       skarnhold [OPTIONS] --launch [--wait] [--map-drives] [--force]\n"
         "                                                 start the game with the saved setup\n"
         "       skarnhold [OPTIONS] check                 tell every reason the saved match would go wrong\n"
+        "       skarnhold report [FILE] [--json]          the report of the last match, or of the console\n"
+        "                                                 log FILE (qconsole.log)\n"
         "       skarnhold [OPTIONS] settings list [SECTION]\n"
         "       skarnhold [OPTIONS] settings get SECTION KEY\n"
         "       skarnhold [OPTIONS] settings set SECTION KEY VALUE\n"
@@ -351,6 +362,11 @@ QString usageText() {
         "prints the same lines on standard error and starts nothing while there is an error, unless\n"
         "--force is given.\n"
         "\n"
+        "report prints the scoreboards of the last match kept in the match history\n"
+        "($XDG_DATA_HOME/Skarnhold/matches, else ~/.local/share/Skarnhold/matches), or of the game's\n"
+        "console log FILE; --json prints them as JSON. Matches are kept while \"Keep a match report\"\n"
+        "is checked on the Game Config page.\n"
+        "\n"
         "Options:\n"
         "  --settings FILE  use FILE as the settings store instead of the per-user one\n"
         "  --preset NAME    start the window, --print-command-line or --launch on the preset NAME\n"
@@ -362,6 +378,7 @@ QString usageText() {
         "                   lacks, as links in its dosdevices folder\n"
         "  --engine ENGINE  play with ENGINE for this run: \"wine\" (the Windows game through Wine),\n"
         "                   \"quake2\" (Yamagi Quake II), \"q2pro\", or the path of a native engine\n"
+        "  --json           with report: print the report as JSON\n"
         "  --help           show this text\n"
         "  --version        show the version\n"
         "\n"
@@ -599,6 +616,9 @@ int runHeadless(const CliOptions& options, ProcessStarter& starter, QTextStream&
     case RunMode::Window:
         fail(err, QStringLiteral("the window needs a display"));
         return ExitUsage;
+    case RunMode::Report:
+        return runReportCommand(options.reportFile, options.json, QProcessEnvironment::systemEnvironment(),
+                                out, err);
     default:
         break;
     }

@@ -83,6 +83,7 @@ std::vector<Control*> Main_Form::controls() {
                               &ClientInfo_Check,
                               &ClientCommands_Check,
                               &BotChat_Check,
+                              &MatchReport_Check,
                               &TimeLimit_Label,
                               &TimeLimit_Text,
                               &FragLimit_Label,

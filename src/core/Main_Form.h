@@ -105,6 +105,8 @@ struct Main_Form {
     CheckBox ClientCommands_Check{QStringLiteral("ClientCommands_Check"),
                                   QStringLiteral("Allow Client Commands")};
     CheckBox BotChat_Check{QStringLiteral("BotChat_Check"), QStringLiteral("Allow Bot Chat")};
+    // Asks the game for its console log, which the match report is read from.
+    CheckBox MatchReport_Check{QStringLiteral("MatchReport_Check"), QStringLiteral("Keep a match report")};
     Label TimeLimit_Label{QStringLiteral("TimeLimit_Label"), QStringLiteral("Time Limit:")};
     TextBox TimeLimit_Text{QStringLiteral("TimeLimit_Text"), 3};
     Label FragLimit_Label{QStringLiteral("FragLimit_Label"), QStringLiteral("Frag Limit:")};
@@ -296,6 +298,8 @@ struct Main_Form {
         QString logFile;
     };
     GameRun Game; // the newest launch
+    // Runs once a game a launch started has ended, with that launch (the match report keeps its log).
+    std::function<void(const GameRun& run)> Game_Finished;
     int Games_Running = 0;
     // Whether a launch watches the game until it ends (the window, --wait) or lets it go once started.
     bool Watch_Game = true;

@@ -77,6 +77,7 @@ const std::vector<Startup_Key>& Startup_Keys() {
         {"FreeClients", "0", &Startup_Options::FreeClients},
         {"Spawn", "Random", &Startup_Options::Spawn},
         {"UseBot", "0", &Startup_Options::UseBot},
+        {"MatchReport", "0", &Startup_Options::MatchReport},
     };
     return keys;
 }
@@ -220,6 +221,10 @@ void Restore_ClientInfo(Main_Form& form, const QString& text) {
 void Restore_Chat(Main_Form& form, const QString& text) {
     restoreCheck(form.BotChat_Check, text);
 }
+void Restore_MatchReport(Main_Form& form, const QString& text) {
+    // Only "1" asks for the log: a store without the key, or with another text, leaves it off.
+    form.MatchReport_Check.setChecked(text == QLatin1String("1"));
+}
 
 void Restore_ClientCommands(Main_Form& form, const QString& text) {
     // A check box holds 0 or 1; another number is no value for it and falls back to the default.
@@ -297,6 +302,10 @@ SettingPairs Startup_Option_Texts(const Main_Form& form) {
          form.SpawnRandom_Option.value() ? QStringLiteral("Random") : QStringLiteral("Specific")},
         {QStringLiteral("UseBot"), QString::number(form.UseBot_List.listIndex())},
     };
+    // Off and never stored, the key stays out, so a store from before keeps exactly the keys it had.
+    if (form.MatchReport_Check.value() ||
+        !form.store.Read_Setting(startup, QStringLiteral("MatchReport")).isEmpty())
+        keys.append({QStringLiteral("MatchReport"), QString::number(form.MatchReport_Check.value())});
     return keys;
 }
 

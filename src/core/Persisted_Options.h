@@ -25,6 +25,7 @@ struct Startup_Options {
     QString Skill, DMBotEntities, TPBotEntities, CTFBotEntities, FreeClients;
     QString TimeLimit, FragLimit, Lag;
     QString VWep, DynaLearn, ClientInfo, Chat, ClientCommands;
+    QString MatchReport;
     QStringList Stored_Keys; // the keys the store held
 };
 Startup_Options Read_Startup_Options(const SettingsStore& store);
@@ -70,6 +71,7 @@ void Restore_ClientInfo(Main_Form& form, const QString& text);
 void Restore_ClientCommands(Main_Form& form, const QString& text);
 void Restore_Lag(Main_Form& form, const QString& text);
 void Restore_Chat(Main_Form& form, const QString& text);
+void Restore_MatchReport(Main_Form& form, const QString& text);
 void Restore_MapOption(Main_Form& form, const QString& text);
 void Restore_CycleMapNames(Main_Form& form, const QString& text);
 void Restore_BotNum_Combos(Main_Form& form, const QString& dm, const QString& tp, const QString& ctf);

@@ -288,7 +288,9 @@ Status Eraser_Command_Line(Main_Form& form) {
         timeLimitText(form.TimeLimit_Text.text()) + QStringLiteral(" +fraglimit ") + fragLimit +
         playersPerTeam + QStringLiteral(" +set bot_free_clients ") + form.FreeClients_Combo.text() +
         QStringLiteral(" +set bot_chat ") + digit(form.BotChat_Check) +
-        QStringLiteral(" +set bot_calc_nodes ") + digit(form.DynaLearn_Check);
+        QStringLiteral(" +set bot_calc_nodes ") + digit(form.DynaLearn_Check) +
+        // The game's console log, which the match report reads; the engine runs every +set before the level.
+        (form.MatchReport_Check.value() ? QStringLiteral(" +set logfile 2") : QString());
 
     form.LaunchNotice_Label.setCaption(leftOutNotice(leftOutBots, leftOutTeams));
     QList<QPair<QString, QString>> numbers{{QStringLiteral("Skill"), form.BotSkill_Combo.text()},

@@ -334,6 +334,8 @@ void Game_Ended(Main_Form& form, const Main_Form::GameRun& run, const GameEnd& e
     const QString output = gameLogOutput(run.logFile);
     if (!run.logFile.isEmpty())
         appendToGameLog(run.logFile, QStringLiteral("\n") + how);
+    if (form.Game_Finished)
+        form.Game_Finished(run);
     if (!end.signalled && end.code == 0 && seconds >= QuickEndSeconds)
         return;
 

@@ -38,6 +38,9 @@ void ClientCommands_Check_Click(Main_Form& form) {
 void BotChat_Check_Click(Main_Form& form) {
     Compose_Command_Line(form);
 }
+void MatchReport_Check_Click(Main_Form& form) {
+    Compose_Command_Line(form);
+}
 void Map_List_Click(Main_Form& form) {
     Compose_Command_Line(form);
 }

@@ -8,6 +8,7 @@ void DynaLearn_Check_Click(Main_Form& form);
 void ClientInfo_Check_Click(Main_Form& form);
 void ClientCommands_Check_Click(Main_Form& form);
 void BotChat_Check_Click(Main_Form& form);
+void MatchReport_Check_Click(Main_Form& form);
 void Map_List_Click(Main_Form& form);
 void BotSkill_Combo_Click(Main_Form& form);
 void FreeClients_Combo_Click(Main_Form& form);

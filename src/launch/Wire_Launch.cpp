@@ -12,6 +12,7 @@ void Wire_Launch(Main_Form& form) {
     form.ClientInfo_Check.Click = [f] { ClientInfo_Check_Click(*f); };
     form.ClientCommands_Check.Click = [f] { ClientCommands_Check_Click(*f); };
     form.BotChat_Check.Click = [f] { BotChat_Check_Click(*f); };
+    form.MatchReport_Check.Click = [f] { MatchReport_Check_Click(*f); };
     form.TimeLimit_Text.LostFocus = [f] { TimeLimit_Text_LostFocus(*f); };
     form.FragLimit_Text.LostFocus = [f] { FragLimit_Text_LostFocus(*f); };
     form.Lag_Text.LostFocus = [f] { Lag_Text_LostFocus(*f); };

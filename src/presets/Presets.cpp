@@ -129,6 +129,7 @@ const QHash<QString, Check>& optionChecks() {
              return oneOf(v, {QStringLiteral("Random"), QStringLiteral("Specific")});
          }},
         {QStringLiteral("UseBot"), [](const QString& v) { return inRange(v, -1, 0); }},
+        {QStringLiteral("MatchReport"), [](const QString& v) { return inRange(v, 0, 1); }},
     };
     return checks;
 }

@@ -53,6 +53,9 @@ const QHash<QString, QString>& tips() {
          QStringLiteral("Lets players joining the server give the bots commands from their console.")},
         {QStringLiteral("BotChat_Check"),
          QStringLiteral("Lets the bots talk during the match, with the phrases of the Chat Editor page.")},
+        {QStringLiteral("MatchReport_Check"),
+         QStringLiteral("Has the game keep its console log (qconsole.log), so that Skarnhold can show who won "
+                        "and how after the match, and keep it in the match history.")},
         {QStringLiteral("TimeLimit_Text"),
          QStringLiteral("Minutes after which the match ends. Empty or 0: no time limit.")},
         {QStringLiteral("FragLimit_Text"),

@@ -7,6 +7,7 @@
 #include "GameLogViewer.h"
 #include "Launching.h"
 #include "MatchCheckLine.h"
+#include "MatchReportWindow.h"
 #include "Pictures.h"
 #include "PresetBar.h"
 #include "TabPages.h"
@@ -138,6 +139,10 @@ void MainWindow::buildMenu() {
     QAction* logFolder = help->addAction(QStringLiteral("Open Log Folder"));
     logFolder->setObjectName(QStringLiteral("OpenLogFolder_MenuItem"));
     connect(logFolder, &QAction::triggered, this, [this] { openGameLogFolder(this); });
+    reports_ = new MatchReports(form_, this, help, [this] {
+        const Preset_Panel& panel = presets_->panel();
+        return panel.changed() ? QString() : panel.current();
+    });
     help->addSeparator();
     QAction* about = help->addAction(QStringLiteral("&About"));
     about->setObjectName(QStringLiteral("About_MenuItem"));

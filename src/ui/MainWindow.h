@@ -8,6 +8,7 @@
 
 class AboutForm;
 class GameLogViewer;
+class MatchReports;
 class Binding;
 class PresetBar;
 class QLabel;
@@ -32,6 +33,7 @@ public:
     GameLogViewer* gameLogViewer() const;
     TabStrip* tabs() const { return tabs_; }
     PresetBar* presets() const { return presets_; }
+    MatchReports* matchReports() const { return reports_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -50,4 +52,5 @@ private:
     PresetBar* presets_ = nullptr;
     QPointer<AboutForm> about_;
     QPointer<GameLogViewer> logViewer_;
+    MatchReports* reports_ = nullptr;
 };

@@ -128,6 +128,8 @@ GameConfigTab::GameConfigTab(Binding& b) {
         fitCharacters(edit, 3);
         addRow(b, limits, *label, edit, Qt::AlignLeft);
     }
+    // Under the limits, where the page has room: the check boxes' column sets the page's height.
+    limits->addWidget(b.check(f.MatchReport_Check), limits->rowCount(), 0, 1, 2);
     limits->setRowStretch(limits->rowCount(), 1);
     auto* generalLayout = new QHBoxLayout(general);
     generalLayout->addLayout(checks, 1);

@@ -254,7 +254,7 @@ void PresetsTest::fileTextIsTheDocumentedFormat() {
                        "LaunchType=0\nStyleOption=0\nMapOption=0\nCycleMapNames=0\nSkill=3\n"
                        "DMBotEntities=8\nTPBotEntities=1\nCTFBotEntities=1\nTimeLimit=0\nFragLimit=0\n"
                        "Lag=1\nChat=1\nVWep=0\nClientCommands=0\nClientInfo=1\nDynaLearn=1\nFreeClients=0\n"
-                       "Spawn=Random\nUseBot=0\n\n"
+                       "Spawn=Random\nUseBot=0\nMatchReport=0\n\n"
                        "[Deathmatch Flags]\nWeapons Stay=4\nCTF: Force Join=131072\n"));
 }
 

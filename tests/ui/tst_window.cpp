@@ -318,17 +318,18 @@ void WindowTest::tabFollowsReadingOrder() {
     window.tabs()->setCurrentIndex(1);
     window.tabs()->rowBar(0)->setFocus(Qt::TabFocusReason);
     QStringList visited;
-    for (int i = 0; i < 20 && visited.size() < 16; ++i) {
+    for (int i = 0; i < 20 && visited.size() < 17; ++i) {
         QWidget* focus = QApplication::focusWidget();
         while (focus && focus->objectName().isEmpty())
             focus = focus->parentWidget();
         visited << (focus ? focus->objectName() : QString());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(visited, (QStringList{"TabRow1", "TabRow2", "UseVWep_Check", "DynaLearn_Check",
-                                   "ClientInfo_Check", "ClientCommands_Check", "BotChat_Check",
-                                   "TimeLimit_Text", "FragLimit_Text", "Lag_Text", "LMap_Option", "Map_List",
-                                   "UseBot_List", "Preset_Combo", "CommLine_Text", "TabRow1"}));
+    QCOMPARE(visited,
+             (QStringList{"TabRow1", "TabRow2", "UseVWep_Check", "DynaLearn_Check", "ClientInfo_Check",
+                          "ClientCommands_Check", "BotChat_Check", "TimeLimit_Text", "FragLimit_Text",
+                          "Lag_Text", "MatchReport_Check", "LMap_Option", "Map_List", "UseBot_List",
+                          "Preset_Combo", "CommLine_Text", "TabRow1"}));
 }
 
 // Every control by Tab, and an option button by the arrow keys from the button of its group Tab stops at.
@@ -341,6 +342,11 @@ void WindowTest::everyEnabledControlIsReachableWithTab() {
     for (int page = 0; page < window.tabs()->count(); ++page) {
         window.tabs()->setCurrentIndex(page);
         QApplication::processEvents();
+        // Tab into the page first: entering it settles which button of an option group Tab stops at, as
+        // it does for the user.
+        window.tabs()->rowBar(0)->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QSet<QString> expected;
         for (QWidget* w : window.tabs()->page(page)->findChildren<QWidget*>())
             if (controls.contains(w->objectName()) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&

@@ -184,6 +184,7 @@ void Restore_Saved_Options(Main_Form& form, const Startup_Options& saved) {
     Restore_ClientCommands(form, saved.ClientCommands);
     Restore_Lag(form, saved.Lag);
     Restore_Chat(form, saved.Chat);
+    Restore_MatchReport(form, saved.MatchReport);
     Restore_MapOption(form, saved.MapOption);
     Restore_CycleMapNames(form, saved.CycleMapNames);
     Restore_BotNum_Combos(form, saved.DMBotEntities, saved.TPBotEntities, saved.CTFBotEntities);

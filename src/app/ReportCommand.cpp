@@ -1,0 +1,52 @@
+#include "ReportCommand.h"
+
+#include "GameLog.h"
+#include "Keep_Report.h"
+#include "Match_History.h"
+
+#include <QFile>
+#include <QJsonDocument>
+
+QString noReportText() {
+    return QStringLiteral(
+        "No match report yet. Check \"Keep a match report\" on the Game Config page (the game "
+        "then keeps its console log, qconsole.log), play a match, and its report shows "
+        "here.");
+}
+
+int runReportCommand(const QString& file, bool json, const QProcessEnvironment& env, QTextStream& out,
+                     QTextStream& err) {
+    Match_Record record;
+    QString source = file;
+    if (file.isEmpty()) {
+        const Match_History history = Read_Match_History(matchHistoryFolder(env));
+        if (!history.records.isEmpty()) {
+            record = history.records.last();
+            source = record.file;
+        } else if (const QString copy = Newest_Console_Copy(gameLogFolder(env)); !copy.isEmpty()) {
+            source = copy;
+        } else {
+            err << "skarnhold: " << noReportText() << Qt::endl;
+            return 1;
+        }
+    }
+    if (record.file.isEmpty()) {
+        QFile log(source);
+        if (!log.open(QIODevice::ReadOnly)) {
+            err << "skarnhold: cannot read " << source << ": " << log.errorString() << Qt::endl;
+            return 1;
+        }
+        record.report = Build_Match_Report(Read_Match_Log(log.readAll()));
+    }
+    if (json) {
+        QJsonObject o = Match_Report_Json(record.report);
+        o.insert(QStringLiteral("file"), source);
+        o.insert(QStringLiteral("player"), record.player);
+        o.insert(QStringLiteral("preset"), record.preset);
+        out << QJsonDocument(o).toJson(QJsonDocument::Indented) << Qt::flush;
+        return 0;
+    }
+    out << "Match report of " << source << "\n"
+        << Match_Report_Text(record.report, record.player) << Qt::flush;
+    return 0;
+}

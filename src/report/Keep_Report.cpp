@@ -1,0 +1,116 @@
+#include "Keep_Report.h"
+
+#include "Dialogs.h"
+#include "FileSystem.h"
+#include "GameLog.h"
+#include "SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString ReportSection = QStringLiteral("Report");
+const QString CopySuffix = QStringLiteral(".qconsole.txt");
+// A log older than the start by more than this was left by an earlier game.
+constexpr qint64 ClockSlackSeconds = 2;
+
+QString commandLineOf(const Main_Form& form, const Main_Form::GameRun& run) {
+    QFile log(run.logFile);
+    if (!run.logFile.isEmpty() && log.open(QIODevice::ReadOnly)) {
+        const QString first = QString::fromUtf8(log.readLine()).trimmed();
+        if (first.startsWith(QLatin1String("Command line: ")))
+            return first.mid(14);
+    }
+    return form.CommLine_Text.text();
+}
+
+} // namespace
+
+QString Console_Copy_Of(const QString& gameLog) {
+    QString base = gameLog;
+    if (base.endsWith(QLatin1String(".log")))
+        base.chop(4);
+    return base + CopySuffix;
+}
+
+QString Newest_Console_Copy(const QString& logFolder) {
+    const QStringList copies =
+        QDir(logFolder).entryList({QLatin1Char('*') + CopySuffix}, QDir::Files, QDir::Name);
+    return copies.isEmpty() ? QString() : logFolder + QLatin1Char('/') + copies.last();
+}
+
+QString Report_Player_Name(Main_Form& form) {
+    const QString fromConfig = Player_Name_From_Config(form.fs.hostPath(form.Dir1.path()));
+    return fromConfig.isEmpty() ? form.store.Read_Setting(ReportSection, QStringLiteral("PlayerName"))
+                                : fromConfig;
+}
+
+Result<Kept_Report> Keep_Match_Report(Main_Form& form, const Main_Form::GameRun& run, const QString& preset,
+                                      const QProcessEnvironment& env, bool mayAsk) {
+    Kept_Report kept;
+    const QString line = commandLineOf(form, run);
+    if (!line.contains(QLatin1String("+set logfile ")))
+        return kept;
+
+    QString newest;
+    QDateTime newestTime;
+    const QStringList candidates = Console_Log_Candidates(form.fs.hostPath(form.Dir1.path()), env);
+    for (const QString& candidate : candidates) {
+        const QFileInfo info(candidate);
+        if (info.isFile() && info.lastModified() >= run.started.addSecs(-ClockSlackSeconds) &&
+            (newest.isEmpty() || info.lastModified() > newestTime))
+            newest = candidate, newestTime = info.lastModified();
+    }
+    if (newest.isEmpty())
+        return Result<Kept_Report>::failure(
+            QStringLiteral("The game wrote no console log for this match (looked for %1).")
+                .arg(candidates.join(QStringLiteral(", "))));
+    QFile source(newest);
+    if (!source.open(QIODevice::ReadOnly))
+        return Result<Kept_Report>::failure(
+            QStringLiteral("Cannot read the game's console log %1: %2").arg(newest, source.errorString()));
+    const QByteArray bytes = source.readAll();
+
+    const QString logFolder = gameLogFolder(env);
+    kept.consoleCopy = run.logFile.isEmpty()
+                           ? logFolder + QLatin1Char('/') +
+                                 run.started.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss.zzz")) + CopySuffix
+                           : Console_Copy_Of(run.logFile);
+    QDir().mkpath(QFileInfo(kept.consoleCopy).absolutePath());
+    QSaveFile copy(kept.consoleCopy);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) < 0 || !copy.commit())
+        return Result<Kept_Report>::failure(QStringLiteral("Cannot write the copy of the console log %1: %2")
+                                                .arg(kept.consoleCopy, copy.errorString()));
+
+    Match_Record& record = kept.record;
+    record.played = run.started;
+    record.preset = preset;
+    record.commandLine = line;
+    record.report = Build_Match_Report(Read_Match_Log(bytes));
+    record.player = Report_Player_Name(form);
+    if (record.player.isEmpty() && mayAsk && !record.report.levels.isEmpty() &&
+        form.store.Read_Setting(ReportSection, QStringLiteral("PlayerAsked")) != QLatin1String("1")) {
+        QStringList names;
+        for (const Score_Line& s : record.report.levels.first().scores)
+            names.append(s.name);
+        const int picked = form.dialogs.choose(
+            QStringLiteral("The game's config does not name you. Which of these players are you? Skarnhold "
+                           "marks your line in every report."),
+            QStringLiteral("Match Report"), names);
+        form.store.Save_Setting(ReportSection, QStringLiteral("PlayerAsked"), QStringLiteral("1"));
+        if (picked >= 0) {
+            record.player = names[picked];
+            form.store.Save_Setting(ReportSection, QStringLiteral("PlayerName"), record.player);
+        }
+    }
+    if (record.report.levels.isEmpty())
+        return kept;
+    const Result<QString> saved = Save_Match_Record(matchHistoryFolder(env), record);
+    if (!saved)
+        return Result<Kept_Report>::failure(saved.error());
+    record.file = saved.value();
+    return kept;
+}

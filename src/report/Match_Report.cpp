@@ -1,0 +1,303 @@
+#include "Match_Report.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QMap>
+#include <algorithm>
+
+namespace {
+
+struct Tally {
+    Score_Line line;
+    QMap<QString, int> kills; // by weapon, in name order so a tie goes to the first name
+};
+
+class LevelBuilder {
+public:
+    explicit LevelBuilder(const Match_Level& level) { report_.map = level.map, report_.end = level.end; }
+
+    void apply(const Match_Event& e) {
+        switch (e.kind) {
+        case Match_Event_Kind::Entered:
+        case Match_Event_Kind::Left:
+        case Match_Event_Kind::Flag_Taken:
+        case Match_Event_Kind::Flag_Lost:
+        case Match_Event_Kind::Flag_Return:
+        case Match_Event_Kind::Defence:
+            player(e.player);
+            break;
+        case Match_Event_Kind::Joined_Team:
+            player(e.player).line.team = e.other;
+            break;
+        case Match_Event_Kind::Kill: {
+            Tally& victim = player(e.player);
+            Tally& killer = player(e.other);
+            ++victim.line.deaths;
+            // The game takes a frag from whoever kills a team mate.
+            if (!killer.line.team.isEmpty() && killer.line.team == victim.line.team) {
+                --killer.line.frags;
+            } else {
+                ++killer.line.frags;
+                ++killer.kills[e.weapon];
+            }
+            obituary({&victim, &killer});
+            break;
+        }
+        case Match_Event_Kind::Suicide: {
+            Tally& self = player(e.player);
+            --self.line.frags;
+            ++self.line.deaths;
+            ++self.line.suicides;
+            obituary({&self});
+            break;
+        }
+        case Match_Event_Kind::Capture: {
+            Tally& capturer = player(e.player);
+            ++capturer.line.captures;
+            // The flag captured is the other team's, so a capturer whose team was never said is known.
+            if (capturer.line.team.isEmpty())
+                capturer.line.team = e.other == QLatin1String("RED")    ? QStringLiteral("BLUE")
+                                     : e.other == QLatin1String("BLUE") ? QStringLiteral("RED")
+                                                                        : QString();
+            break;
+        }
+        case Match_Event_Kind::Level_End:
+            break;
+        }
+        any_ = true;
+    }
+
+    bool any() const { return any_; }
+
+    Level_Report finish() {
+        for (const QString& name : order_) {
+            Tally& t = tallies_[name];
+            int best = 0;
+            for (auto it = t.kills.cbegin(); it != t.kills.cend(); ++it)
+                if (it.value() > best)
+                    best = it.value(), t.line.weapon = it.key();
+            report_.scores.append(t.line);
+        }
+        std::stable_sort(report_.scores.begin(), report_.scores.end(),
+                         [](const Score_Line& a, const Score_Line& b) {
+                             if (a.frags != b.frags)
+                                 return a.frags > b.frags;
+                             if (a.deaths != b.deaths)
+                                 return a.deaths < b.deaths;
+                             return a.name < b.name;
+                         });
+        QMap<QString, Team_Score> teams;
+        for (const Score_Line& s : report_.scores) {
+            if (s.team.isEmpty())
+                continue;
+            Team_Score& team = teams[s.team];
+            team.team = s.team;
+            team.frags += s.frags;
+            team.captures += s.captures;
+        }
+        report_.teams = teams.values();
+        std::stable_sort(report_.teams.begin(), report_.teams.end(),
+                         [](const Team_Score& a, const Team_Score& b) {
+                             return a.captures != b.captures ? a.captures > b.captures : a.frags > b.frags;
+                         });
+        for (const Score_Line& s : report_.scores)
+            report_.timeline.append({s.name, points_.value(s.name)});
+        report_.obituaries = obituaries_;
+        return report_;
+    }
+
+private:
+    Tally& player(const QString& name) {
+        auto it = tallies_.find(name);
+        if (it == tallies_.end()) {
+            Tally tally;
+            tally.line.name = name;
+            it = tallies_.insert(name, tally);
+            order_.append(name);
+            points_[name].append(QPoint(obituaries_, 0));
+        }
+        return it.value();
+    }
+
+    void obituary(std::initializer_list<Tally*> changed) {
+        ++obituaries_;
+        for (Tally* t : changed)
+            points_[t->line.name].append(QPoint(obituaries_, t->line.frags));
+    }
+
+    Level_Report report_;
+    QHash<QString, Tally> tallies_;
+    QStringList order_;
+    QHash<QString, QList<QPoint>> points_;
+    int obituaries_ = 0;
+    bool any_ = false;
+};
+
+QString csvField(const QString& text) {
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+} // namespace
+
+Match_Report Build_Match_Report(const Match_Log& log) {
+    Match_Report report;
+    report.lines = log.lines;
+    report.unknown = log.unknown;
+    report.cut = log.cut;
+    for (const Match_Level& level : log.levels) {
+        LevelBuilder builder(level);
+        for (const Match_Event& e : level.events)
+            builder.apply(e);
+        if (builder.any())
+            report.levels.append(builder.finish());
+    }
+    return report;
+}
+
+Player_Result Result_Of(const Level_Report& level, const QString& player) {
+    Player_Result result;
+    result.players = int(level.scores.size());
+    const auto it = std::find_if(level.scores.cbegin(), level.scores.cend(),
+                                 [&](const Score_Line& s) { return s.name == player; });
+    if (it == level.scores.cend())
+        return result;
+    result.frags = it->frags;
+    // Equal frags share a place.
+    result.place = 1 + int(std::count_if(level.scores.cbegin(), level.scores.cend(),
+                                         [&](const Score_Line& s) { return s.frags > it->frags; }));
+    return result;
+}
+
+QString Match_Report_Text(const Match_Report& report, const QString& player) {
+    QString out;
+    if (report.levels.isEmpty())
+        out += QStringLiteral("No frags, deaths or flags in this log.\n");
+    for (qsizetype i = 0; i < report.levels.size(); ++i) {
+        const Level_Report& level = report.levels[i];
+        // Names and maps are put in whole, never through arg(), which would read a "%1" in them.
+        out += QStringLiteral("Level %1: ").arg(i + 1) +
+               (level.map.isEmpty() ? QStringLiteral("(map not named)") : level.map) + QStringLiteral(" - ") +
+               (level.end.isEmpty() ? QStringLiteral("not finished") : level.end) + QLatin1Char('\n');
+        out += QStringLiteral("  Place  %1 %2 %3 %4  %5\n")
+                   .arg(QStringLiteral("Name"), -16)
+                   .arg(QStringLiteral("Frags"), 5)
+                   .arg(QStringLiteral("Deaths"), 6)
+                   .arg(QStringLiteral("Suicides"), 8)
+                   .arg(QStringLiteral("Favourite weapon"));
+        for (const Score_Line& s : level.scores) {
+            const Player_Result r = Result_Of(level, s.name);
+            out += (s.name == player ? QLatin1Char('*') : QLatin1Char(' ')) +
+                   QStringLiteral(" %1  ").arg(r.place, 5) + s.name.leftJustified(16) +
+                   QStringLiteral(" %1 %2 %3  ").arg(s.frags, 5).arg(s.deaths, 6).arg(s.suicides, 8) +
+                   (s.weapon.isEmpty() ? QStringLiteral("-") : s.weapon) + QLatin1Char('\n');
+        }
+        for (const Team_Score& t : level.teams)
+            out += QStringLiteral("  Team ") + t.team +
+                   QStringLiteral(": %1 captures, %2 frags\n").arg(t.captures).arg(t.frags);
+    }
+    out += QStringLiteral("%1 lines read, %2 not about the match%3.\n")
+               .arg(report.lines)
+               .arg(report.unknown)
+               .arg(report.cut ? QStringLiteral(", the last one cut short") : QString());
+    return out;
+}
+
+QJsonObject Match_Report_Json(const Match_Report& report) {
+    QJsonArray levels;
+    for (const Level_Report& level : report.levels) {
+        QJsonArray scores;
+        for (const Score_Line& s : level.scores)
+            scores.append(QJsonObject{{QStringLiteral("name"), s.name},
+                                      {QStringLiteral("team"), s.team},
+                                      {QStringLiteral("frags"), s.frags},
+                                      {QStringLiteral("deaths"), s.deaths},
+                                      {QStringLiteral("suicides"), s.suicides},
+                                      {QStringLiteral("captures"), s.captures},
+                                      {QStringLiteral("weapon"), s.weapon}});
+        QJsonArray teams;
+        for (const Team_Score& t : level.teams)
+            teams.append(QJsonObject{{QStringLiteral("team"), t.team},
+                                     {QStringLiteral("frags"), t.frags},
+                                     {QStringLiteral("captures"), t.captures}});
+        QJsonArray timeline;
+        for (const Frag_Line& f : level.timeline) {
+            QJsonArray points;
+            for (const QPoint& p : f.points)
+                points.append(QJsonArray{p.x(), p.y()});
+            timeline.append(
+                QJsonObject{{QStringLiteral("name"), f.name}, {QStringLiteral("points"), points}});
+        }
+        levels.append(QJsonObject{{QStringLiteral("map"), level.map},
+                                  {QStringLiteral("end"), level.end},
+                                  {QStringLiteral("obituaries"), level.obituaries},
+                                  {QStringLiteral("scores"), scores},
+                                  {QStringLiteral("teams"), teams},
+                                  {QStringLiteral("timeline"), timeline}});
+    }
+    return QJsonObject{{QStringLiteral("levels"), levels},
+                       {QStringLiteral("lines"), report.lines},
+                       {QStringLiteral("unknown"), report.unknown},
+                       {QStringLiteral("cut"), report.cut}};
+}
+
+Match_Report Match_Report_From_Json(const QJsonObject& json) {
+    Match_Report report;
+    report.lines = json.value(QStringLiteral("lines")).toInt();
+    report.unknown = json.value(QStringLiteral("unknown")).toInt();
+    report.cut = json.value(QStringLiteral("cut")).toBool();
+    for (const QJsonValue& l : json.value(QStringLiteral("levels")).toArray()) {
+        const QJsonObject o = l.toObject();
+        Level_Report level;
+        level.map = o.value(QStringLiteral("map")).toString();
+        level.end = o.value(QStringLiteral("end")).toString();
+        level.obituaries = o.value(QStringLiteral("obituaries")).toInt();
+        for (const QJsonValue& v : o.value(QStringLiteral("scores")).toArray()) {
+            const QJsonObject s = v.toObject();
+            level.scores.append(
+                {s.value(QStringLiteral("name")).toString(), s.value(QStringLiteral("team")).toString(),
+                 s.value(QStringLiteral("frags")).toInt(), s.value(QStringLiteral("deaths")).toInt(),
+                 s.value(QStringLiteral("suicides")).toInt(), s.value(QStringLiteral("captures")).toInt(),
+                 s.value(QStringLiteral("weapon")).toString()});
+        }
+        for (const QJsonValue& v : o.value(QStringLiteral("teams")).toArray()) {
+            const QJsonObject t = v.toObject();
+            level.teams.append({t.value(QStringLiteral("team")).toString(),
+                                t.value(QStringLiteral("frags")).toInt(),
+                                t.value(QStringLiteral("captures")).toInt()});
+        }
+        for (const QJsonValue& v : o.value(QStringLiteral("timeline")).toArray()) {
+            const QJsonObject f = v.toObject();
+            Frag_Line line{f.value(QStringLiteral("name")).toString(), {}};
+            for (const QJsonValue& p : f.value(QStringLiteral("points")).toArray())
+                line.points.append(QPoint(p.toArray().at(0).toInt(), p.toArray().at(1).toInt()));
+            level.timeline.append(line);
+        }
+        report.levels.append(level);
+    }
+    return report;
+}
+
+QByteArray Match_Report_Csv(const Match_Report& report) {
+    QString out = QStringLiteral("Level,Map,Player,Team,Frags,Deaths,Suicides,Captures,Favourite weapon\r\n");
+    for (qsizetype i = 0; i < report.levels.size(); ++i) {
+        const Level_Report& level = report.levels[i];
+        for (const Score_Line& s : level.scores)
+            out += QStringList{QString::number(i + 1),
+                               csvField(level.map),
+                               csvField(s.name),
+                               csvField(s.team),
+                               QString::number(s.frags),
+                               QString::number(s.deaths),
+                               QString::number(s.suicides),
+                               QString::number(s.captures),
+                               csvField(s.weapon)}
+                       .join(QLatin1Char(',')) +
+                   QStringLiteral("\r\n");
+    }
+    return out.toUtf8();
+}
