@@ -397,6 +397,20 @@ void PersistedOptionsTest::savedTexts_data() {
         f.UseVWep_Check.setEnabled(false);
         Restore_VWep(f, "1");
     }) << QStringList{"VWep=0"};
+    // A store from before the match report keeps its keys: off and never stored, nothing is written.
+    QTest::newRow("match report off and never stored")
+        << FormAction([](Main_Form& f) { Restore_MatchReport(f, QString()); })
+        << QStringList{"MatchReport=(none)"};
+    QTest::newRow("match report on") << FormAction([](Main_Form& f) { Restore_MatchReport(f, "1"); })
+                                     << QStringList{"MatchReport=1"};
+    QTest::newRow("other text leaves the match report off")
+        << FormAction([](Main_Form& f) { Restore_MatchReport(f, "yes"); })
+        << QStringList{"MatchReport=(none)"};
+    QTest::newRow("match report turned off") << FormAction([](Main_Form& f) {
+        f.store.Save_Setting(Startup, QStringLiteral("MatchReport"), QStringLiteral("1"));
+        Restore_MatchReport(f, "1");
+        f.MatchReport_Check.click();
+    }) << QStringList{"MatchReport=0"};
     QTest::newRow("failed folder check stores StartupDir") << FormAction([](Main_Form& f) {
         f.StartupDir = QStringLiteral("C:\\Games");
         f.ExeFound_Label.setCaption(QStringLiteral("Incorrect directory!!!"));

@@ -13,6 +13,7 @@ private Q_SLOTS:
     void workedExampleDeathmatch();
     void workedExampleCaptureTheFlag();
     void workedExampleTeamplay();
+    void matchReportAsksForTheConsoleLogLast();
     void edgeCases_data();
     void edgeCases();
     void numberRules_data();
@@ -55,6 +56,25 @@ void CommandLineTest::workedExampleDeathmatch() {
                        "+timelimit 20 +fraglimit 25 +set bot_free_clients 0 +set bot_chat 1 "
                        "+set bot_calc_nodes 1"));
     QCOMPARE(rig.cfg(), QByteArray("cmd lag 1\r\n"));
+}
+
+// The worked example with the match report on: three more words at the very end, gone again when it is off.
+void CommandLineTest::matchReportAsksForTheConsoleLogLast() {
+    ComposeRig rig;
+    rig.store.Save_Setting(QStringLiteral("Maps"), QStringLiteral("The Edge"), QStringLiteral("q2dm1"));
+    rig.showMaps({QStringLiteral("The Edge")}, 0);
+    rig.f.TPBotNum_Combo.setText(QStringLiteral("4"));
+    rig.f.TP_Option.setValue(true);
+    rig.f.MatchReport_Check.click();
+    QCOMPARE(
+        rig.line(),
+        QStringLiteral("C:\\Quake2\\quake2.exe +set basedir C:\\Quake2 +set gamedir eraser +set game eraser "
+                       "+skill 1 +teamplay 1 +map q2dm1 +set bot_show_connect_info 1 "
+                       "+set bot_allow_client_commands 0 +dmflags 0 +set view_weapons 0 +timelimit 0 "
+                       "+fraglimit 0 +set players_per_team 4 +set bot_free_clients 0 +set bot_chat 1 "
+                       "+set bot_calc_nodes 1 +set logfile 2"));
+    rig.f.MatchReport_Check.click();
+    QVERIFY(rig.line().endsWith(QStringLiteral("+set bot_calc_nodes 1")));
 }
 
 void CommandLineTest::workedExampleCaptureTheFlag() {
