@@ -87,7 +87,7 @@ Result<QString> Save_Match_Record(const QString& folder, Match_Record record) {
                            {QStringLiteral("player"), record.player},
                            {QStringLiteral("report"), Match_Report_Json(record.report)}};
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(json).toJson()) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(json).toJson(QJsonDocument::Compact)) < 0 || !file.commit())
         return Result<QString>::failure(
             QStringLiteral("Cannot write the match record %1: %2").arg(path, file.errorString()));
     return path;

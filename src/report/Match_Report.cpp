@@ -4,12 +4,14 @@
 #include <QJsonArray>
 #include <QMap>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 struct Tally {
     Score_Line line;
     QMap<QString, int> kills; // by weapon, in name order so a tie goes to the first name
+    QList<QPoint> points;
 };
 
 class LevelBuilder {
@@ -27,11 +29,13 @@ public:
             player(e.player);
             break;
         case Match_Event_Kind::Joined_Team:
-            player(e.player).line.team = e.other;
+            tallies_[player(e.player)].line.team = e.other;
             break;
         case Match_Event_Kind::Kill: {
-            Tally& victim = player(e.player);
-            Tally& killer = player(e.other);
+            const qsizetype v = player(e.player);
+            const qsizetype k = player(e.other);
+            Tally& victim = tallies_[v];
+            Tally& killer = tallies_[k];
             ++victim.line.deaths;
             // The game takes a frag from whoever kills a team mate.
             if (!killer.line.team.isEmpty() && killer.line.team == victim.line.team) {
@@ -40,19 +44,19 @@ public:
                 ++killer.line.frags;
                 ++killer.kills[e.weapon];
             }
-            obituary({&victim, &killer});
+            obituary({v, k});
             break;
         }
         case Match_Event_Kind::Suicide: {
-            Tally& self = player(e.player);
-            --self.line.frags;
-            ++self.line.deaths;
-            ++self.line.suicides;
-            obituary({&self});
+            const qsizetype s = player(e.player);
+            --tallies_[s].line.frags;
+            ++tallies_[s].line.deaths;
+            ++tallies_[s].line.suicides;
+            obituary({s});
             break;
         }
         case Match_Event_Kind::Capture: {
-            Tally& capturer = player(e.player);
+            Tally& capturer = tallies_[player(e.player)];
             ++capturer.line.captures;
             // The flag captured is the other team's, so a capturer whose team was never said is known.
             if (capturer.line.team.isEmpty())
@@ -70,8 +74,7 @@ public:
     bool any() const { return any_; }
 
     Level_Report finish() {
-        for (const QString& name : order_) {
-            Tally& t = tallies_[name];
+        for (Tally& t : tallies_) {
             int best = 0;
             for (auto it = t.kills.cbegin(); it != t.kills.cend(); ++it)
                 if (it.value() > best)
@@ -101,34 +104,34 @@ public:
                              return a.captures != b.captures ? a.captures > b.captures : a.frags > b.frags;
                          });
         for (const Score_Line& s : report_.scores)
-            report_.timeline.append({s.name, points_.value(s.name)});
+            report_.timeline.append({s.name, tallies_[index_.value(s.name)].points});
         report_.obituaries = obituaries_;
         return report_;
     }
 
 private:
-    Tally& player(const QString& name) {
-        auto it = tallies_.find(name);
-        if (it == tallies_.end()) {
-            Tally tally;
-            tally.line.name = name;
-            it = tallies_.insert(name, tally);
-            order_.append(name);
-            points_[name].append(QPoint(obituaries_, 0));
-        }
-        return it.value();
+    // Index by index rather than by reference: a new player may move the others.
+    qsizetype player(const QString& name) {
+        const auto it = index_.constFind(name);
+        if (it != index_.cend())
+            return it.value();
+        Tally tally;
+        tally.line.name = name;
+        tally.points.append(QPoint(obituaries_, 0));
+        tallies_.push_back(std::move(tally));
+        index_.insert(name, qsizetype(tallies_.size() - 1));
+        return qsizetype(tallies_.size() - 1);
     }
 
-    void obituary(std::initializer_list<Tally*> changed) {
+    void obituary(std::initializer_list<qsizetype> changed) {
         ++obituaries_;
-        for (Tally* t : changed)
-            points_[t->line.name].append(QPoint(obituaries_, t->line.frags));
+        for (qsizetype i : changed)
+            tallies_[i].points.append(QPoint(obituaries_, tallies_[i].line.frags));
     }
 
     Level_Report report_;
-    QHash<QString, Tally> tallies_;
-    QStringList order_;
-    QHash<QString, QList<QPoint>> points_;
+    std::vector<Tally> tallies_; // in order of first appearance
+    QHash<QString, qsizetype> index_;
     int obituaries_ = 0;
     bool any_ = false;
 };

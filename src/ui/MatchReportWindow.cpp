@@ -145,6 +145,7 @@ MatchReportWindow::MatchReportWindow(QWidget* parent) : QDialog(parent) {
     QPushButton* history = buttons->addButton(QStringLiteral("Match History"), QDialogButtonBox::ActionRole);
     history->setObjectName(QStringLiteral("ShowHistory_Button"));
     connect(export_, &QPushButton::clicked, this, &MatchReportWindow::exportCsv);
+    connect(levels_, &QTabWidget::currentChanged, this, &MatchReportWindow::buildLevel);
     connect(history, &QPushButton::clicked, this, [this] {
         if (showHistory)
             showHistory();
@@ -174,12 +175,21 @@ void MatchReportWindow::showRecord(const Match_Record& record) {
     if (record.report.levels.isEmpty())
         heading += QStringLiteral(" The game's console log holds no frags, deaths or flags.");
     heading_->setText(heading);
+    // A level's page is made when it is first shown: an evening of levels opens as fast as one.
     for (qsizetype i = 0; i < record.report.levels.size(); ++i) {
         const Level_Report& level = record.report.levels[i];
-        levels_->addTab(levelPage(level, record.player),
-                        QStringLiteral("%1. %2").arg(i + 1).arg(level.map.isEmpty() ? QStringLiteral("Level")
-                                                                                    : level.map));
+        levels_->addTab(new QWidget, QStringLiteral("%1. %2").arg(i + 1).arg(
+                                         level.map.isEmpty() ? QStringLiteral("Level") : level.map));
     }
+}
+
+void MatchReportWindow::buildLevel(int index) {
+    QWidget* holder = levels_->widget(index);
+    if (!holder || holder->layout() || index >= record_.report.levels.size())
+        return;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(levelPage(record_.report.levels[index], record_.player));
 }
 
 void MatchReportWindow::showNoReport() {

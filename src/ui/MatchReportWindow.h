@@ -33,6 +33,7 @@ public:
 
 private:
     void exportCsv();
+    void buildLevel(int index);
 
     Match_Record record_;
     QLabel* heading_;

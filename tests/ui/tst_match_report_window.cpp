@@ -72,6 +72,7 @@ private Q_SLOTS:
         QVERIFY(!plot->lines()[0].own);
         QVERIFY(plot->lines()[1].own);
 
+        window.levels()->setCurrentIndex(1);
         QWidget* flags = window.levels()->widget(1);
         QCOMPARE(row(flags->findChild<QTableWidget*>(QStringLiteral("Scoreboard_Table")), 1),
                  (QStringList{"1", "Player (you)", "BLUE", "0", "0", "0", "1", "-"}));
