@@ -18,8 +18,9 @@ FragPlot::FragPlot(QWidget* parent) : QWidget(parent) {
     setAccessibleName(QStringLiteral("Frags over the match"));
 }
 
-void FragPlot::setLines(const QList<Line>& lines, const QString& xTitle, const QString& yTitle) {
+void FragPlot::setLines(const QList<Line>& lines, const QString& xTitle, const QString& yTitle, bool steps) {
     lines_ = lines;
+    steps_ = steps;
     xTitle_ = xTitle;
     yTitle_ = yTitle;
     update();
@@ -30,14 +31,18 @@ void FragPlot::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), palette().base());
     const QFontMetrics fm = fontMetrics();
-    int minX = 0, maxX = 1, minY = 0, maxY = 1;
+    QFont boldFont = font();
+    boldFont.setBold(true);
+    const QFontMetrics bold(boldFont);
+    int minX = lines_.isEmpty() || lines_.first().points.isEmpty() ? 0 : lines_.first().points.first().x();
+    int maxX = minX + 1, minY = 0, maxY = 1;
     int keyWidth = 0;
     for (const Line& line : lines_) {
         for (const QPoint& pt : line.points) {
             minX = std::min(minX, pt.x()), maxX = std::max(maxX, pt.x());
             minY = std::min(minY, pt.y()), maxY = std::max(maxY, pt.y());
         }
-        keyWidth = std::max(keyWidth, fm.horizontalAdvance(line.name + QStringLiteral(" (you)")) + 24);
+        keyWidth = std::max(keyWidth, bold.horizontalAdvance(line.name + QStringLiteral(" (you)")) + 36);
     }
     const QRect plot = rect().adjusted(fm.horizontalAdvance(QStringLiteral("-000")) + 12, fm.height() + 6,
                                        -(keyWidth + 12), -(2 * fm.height() + 8));
@@ -81,10 +86,14 @@ void FragPlot::paintEvent(QPaintEvent*) {
             const QPointF pt = at(line.points[k]);
             if (k == 0)
                 path.moveTo(pt);
-            else
+            else if (steps_)
                 path.lineTo(QPointF(pt.x(), path.currentPosition().y())), path.lineTo(pt);
+            else
+                path.lineTo(pt);
+            if (!steps_)
+                path.addEllipse(pt, 3, 3), path.moveTo(pt);
         }
-        if (!line.points.isEmpty())
+        if (steps_ && !line.points.isEmpty())
             path.lineTo(QPointF(at(QPoint(maxX, 0)).x(), path.currentPosition().y()));
         p.drawPath(path);
         p.drawLine(QPointF(plot.right() + 12, keyY + fm.height() / 2.0),

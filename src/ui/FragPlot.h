@@ -16,7 +16,9 @@ public:
         bool own = false;
     };
     explicit FragPlot(QWidget* parent = nullptr);
-    void setLines(const QList<Line>& lines, const QString& xTitle, const QString& yTitle);
+    // `steps`: a value holds until the next point (frags between obituaries); otherwise the points are
+    // joined straight and marked (one result per match).
+    void setLines(const QList<Line>& lines, const QString& xTitle, const QString& yTitle, bool steps = true);
     const QList<Line>& lines() const { return lines_; }
     QSize sizeHint() const override { return {520, 260}; }
     QSize minimumSizeHint() const override { return {240, 140}; }
@@ -28,4 +30,5 @@ private:
     QList<Line> lines_;
     QString xTitle_;
     QString yTitle_;
+    bool steps_ = true;
 };

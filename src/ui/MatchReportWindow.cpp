@@ -274,7 +274,11 @@ void MatchHistoryWindow::fill() {
         return wanted.isEmpty() || (wanted == QLatin1String("\n") ? r.preset.isEmpty() : r.preset == wanted);
     };
     table_->setRowCount(0);
-    FragPlot::Line line{QStringLiteral("Frags"), {}, true};
+    FragPlot::Line line{history_.records.isEmpty() || history_.records.last().player.isEmpty()
+                            ? QStringLiteral("You")
+                            : history_.records.last().player,
+                        {},
+                        true};
     int n = 0;
     // Newest first in the list; oldest first along the plot.
     for (qsizetype i = history_.records.size() - 1; i >= 0; --i) {
@@ -300,9 +304,8 @@ void MatchHistoryWindow::fill() {
         if (shown(r))
             if (const Player_Result result = Player_Result_Of(r); result.place > 0)
                 line.points.append(QPoint(++n, result.frags));
-    line.name = QStringLiteral("Your frags");
     plot_->setLines(line.points.isEmpty() ? QList<FragPlot::Line>{} : QList<FragPlot::Line>{line},
-                    QStringLiteral("Matches, oldest first"), QStringLiteral("Frags"));
+                    QStringLiteral("Matches, oldest first"), QStringLiteral("Your frags per match"), false);
 }
 
 void MatchHistoryWindow::exportCsv() {

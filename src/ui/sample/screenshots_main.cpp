@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "FileSystem.h"
 #include "MainWindow.h"
+#include "MatchReportWindow.h"
 #include "Presets.h"
 #include "ProcessStarter.h"
 #include "SampleGame.h"
@@ -14,11 +15,37 @@
 #include "TabStrip.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+
+// An evening of three matches against the bots, as the game's console logs them.
+static QByteArray sampleConsoleLog(int seed) {
+    const char* const names[] = {"Player", "Major", "Rat Bastard", "Anna Lee"};
+    const char* const deaths[] = {"%1 was railed by %2", "%1 ate %2's rocket",
+                                  "%1 was melted by %2's hyperblaster",
+                                  "%1 was blown away by %2's super shotgun"};
+    QByteArray log = "\x02The Edge\n";
+    for (const char* name : names)
+        log += QByteArray(name) + " entered the game\n";
+    for (int n = 0; n < 40; ++n) {
+        const int victim = (n * 7 + seed) % 4;
+        const int killer = (victim + 1 + (n * 3 + seed) % 3) % 4;
+        // The player improves from one match to the next.
+        const int k = (n % (5 - seed) == 0) ? 0 : killer;
+        if (n % 13 == 5) {
+            log += QByteArray(names[victim]) + " cratered.\n";
+            continue;
+        }
+        if (k == victim)
+            continue;
+        log += QByteArray(deaths[n % 4]).replace("%1", names[victim]).replace("%2", names[k]) + "\n";
+    }
+    return log + "Fraglimit hit.\n";
+}
 
 static QString slug(QString title) {
     return title.toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
@@ -97,5 +124,26 @@ int main(int argc, char** argv) {
     window.showAbout();
     shoot(window.aboutBox(), QStringLiteral("about"));
     window.aboutBox()->close();
+
+    // After the match: three matches kept, the last one's report and the history.
+    qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_STATE_HOME", root.filePath(QStringLiteral("state")).toUtf8());
+    for (int match = 0; match < 3; ++match) {
+        Match_Record record;
+        record.played = QDateTime(QDate(2026, 12, 10 + match), QTime(20, 30));
+        record.preset = QStringLiteral("Quick DM");
+        record.player = QStringLiteral("Player");
+        record.commandLine =
+            QStringLiteral("C:\\Quake2\\quake2.exe +set game eraser +skill 2 +teamplay 0 +map q2dm1 "
+                           "+set bot_num 3 +set logfile 2");
+        record.report = Build_Match_Report(Read_Match_Log(sampleConsoleLog(match)));
+        Save_Match_Record(matchHistoryFolder(QProcessEnvironment::systemEnvironment()), record);
+    }
+    window.matchReports()->showLast();
+    shoot(window.matchReports()->reportWindow(), QStringLiteral("match-report"));
+    window.matchReports()->reportWindow()->close();
+    window.matchReports()->showHistory();
+    window.matchReports()->historyWindow()->presets()->setCurrentIndex(1);
+    shoot(window.matchReports()->historyWindow(), QStringLiteral("match-history"));
     return failures ? 1 : 0;
 }
