@@ -12,14 +12,6 @@ namespace {
 constexpr int RecordFormat = 1;
 const QString TimeFormat = QStringLiteral("yyyy-MM-dd_HH-mm-ss.zzz");
 
-QString csvField(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    return QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) +
-           QLatin1Char('"');
-}
-
 // The word after `option` in the command line ("+map q2dm1" gives "q2dm1"); empty when absent.
 QString wordAfter(const QStringList& words, const QString& option) {
     const qsizetype at = words.lastIndexOf(option);
@@ -87,7 +79,8 @@ Result<QString> Save_Match_Record(const QString& folder, Match_Record record) {
                            {QStringLiteral("player"), record.player},
                            {QStringLiteral("report"), Match_Report_Json(record.report)}};
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(json).toJson(QJsonDocument::Compact)) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(QJsonDocument(json).toJson(QJsonDocument::Compact)) < 0 || !file.commit())
         return Result<QString>::failure(
             QStringLiteral("Cannot write the match record %1: %2").arg(path, file.errorString()));
     return path;
@@ -137,12 +130,12 @@ QByteArray Match_History_Csv(const QList<Match_Record>& records) {
         const Match_Setup setup = Setup_Of(r);
         const Player_Result result = Player_Result_Of(r);
         out += QStringList{r.played.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-                           csvField(r.preset),
-                           csvField(setup.map),
+                           Csv_Field(r.preset),
+                           Csv_Field(setup.map),
                            setup.style,
-                           csvField(setup.skill),
+                           Csv_Field(setup.skill),
                            QString::number(Bots_Of(r)),
-                           csvField(r.player),
+                           Csv_Field(r.player),
                            result.place > 0 ? QString::number(result.place) : QString(),
                            result.place > 0 ? QString::number(result.frags) : QString()}
                    .join(QLatin1Char(',')) +

@@ -136,7 +136,9 @@ private:
     bool any_ = false;
 };
 
-QString csvField(const QString& text) {
+} // namespace
+
+QString Csv_Field(const QString& text) {
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
         !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return text;
@@ -144,8 +146,6 @@ QString csvField(const QString& text) {
     quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
-
-} // namespace
 
 Match_Report Build_Match_Report(const Match_Log& log) {
     Match_Report report;
@@ -290,15 +290,11 @@ QByteArray Match_Report_Csv(const Match_Report& report) {
     for (qsizetype i = 0; i < report.levels.size(); ++i) {
         const Level_Report& level = report.levels[i];
         for (const Score_Line& s : level.scores)
-            out += QStringList{QString::number(i + 1),
-                               csvField(level.map),
-                               csvField(s.name),
-                               csvField(s.team),
-                               QString::number(s.frags),
-                               QString::number(s.deaths),
-                               QString::number(s.suicides),
-                               QString::number(s.captures),
-                               csvField(s.weapon)}
+            out += QStringList{QString::number(i + 1),      Csv_Field(level.map),
+                               Csv_Field(s.name),           Csv_Field(s.team),
+                               QString::number(s.frags),    QString::number(s.deaths),
+                               QString::number(s.suicides), QString::number(s.captures),
+                               Csv_Field(s.weapon)}
                        .join(QLatin1Char(',')) +
                    QStringLiteral("\r\n");
     }

@@ -67,3 +67,5 @@ Match_Report Match_Report_From_Json(const QJsonObject& json);
 // Every level's scoreboard as CSV (RFC 4180, CR LF): Level,Map,Player,Team,Frags,Deaths,Suicides,
 // Captures,Favourite weapon.
 QByteArray Match_Report_Csv(const Match_Report& report);
+// A CSV field: quoted, with its quotes doubled, when it holds a comma, a quote or a line end.
+QString Csv_Field(const QString& text);
