@@ -50,6 +50,27 @@ QString Report_Player_Name(Main_Form& form) {
 
 Result<Kept_Report> Keep_Match_Report(Main_Form& form, const Main_Form::GameRun& run, const QString& preset,
                                       const QProcessEnvironment& env, bool mayAsk) {
+    Result<Kept_Report> kept = Read_Finished_Match(form, run, preset, env, mayAsk);
+    if (kept) {
+        const Status stored = Store_Kept_Report(kept.value(), env);
+        if (!stored.ok())
+            return Result<Kept_Report>::failure(stored.error());
+    }
+    return kept;
+}
+
+Status Store_Kept_Report(Kept_Report& kept, const QProcessEnvironment& env) {
+    if (kept.consoleCopy.isEmpty() || kept.record.report.levels.isEmpty())
+        return Status::success();
+    const Result<QString> saved = Save_Match_Record(matchHistoryFolder(env), kept.record);
+    if (!saved)
+        return saved.status();
+    kept.record.file = saved.value();
+    return Status::success();
+}
+
+Result<Kept_Report> Read_Finished_Match(Main_Form& form, const Main_Form::GameRun& run, const QString& preset,
+                                        const QProcessEnvironment& env, bool mayAsk) {
     Kept_Report kept;
     const QString line = commandLineOf(form, run);
     if (!line.contains(QLatin1String("+set logfile ")))
@@ -106,11 +127,5 @@ Result<Kept_Report> Keep_Match_Report(Main_Form& form, const Main_Form::GameRun&
             form.store.Save_Setting(ReportSection, QStringLiteral("PlayerName"), record.player);
         }
     }
-    if (record.report.levels.isEmpty())
-        return kept;
-    const Result<QString> saved = Save_Match_Record(matchHistoryFolder(env), record);
-    if (!saved)
-        return Result<Kept_Report>::failure(saved.error());
-    record.file = saved.value();
     return kept;
 }

@@ -26,5 +26,11 @@ QString Newest_Console_Copy(const QString& logFolder);
 Result<Kept_Report> Keep_Match_Report(Main_Form& form, const Main_Form::GameRun& run, const QString& preset,
                                       const QProcessEnvironment& env, bool mayAsk);
 
+// The two halves of Keep_Match_Report: the copy and the report, then the record stored in the history
+// (nothing to store without a copy or a level), so a window can show the report before it is stored.
+Result<Kept_Report> Read_Finished_Match(Main_Form& form, const Main_Form::GameRun& run, const QString& preset,
+                                        const QProcessEnvironment& env, bool mayAsk);
+Status Store_Kept_Report(Kept_Report& kept, const QProcessEnvironment& env);
+
 // The player's name for the report: the game's config, else what the user told before.
 QString Report_Player_Name(Main_Form& form);

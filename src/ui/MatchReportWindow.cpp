@@ -17,6 +17,7 @@
 #include <QSaveFile>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -161,7 +162,7 @@ QString MatchReportWindow::heading() const {
 
 void MatchReportWindow::showRecord(const Match_Record& record) {
     record_ = record;
-    levels_->clear();
+    clearLevels();
     levels_->show();
     export_->setEnabled(true);
     QString heading =
@@ -183,6 +184,12 @@ void MatchReportWindow::showRecord(const Match_Record& record) {
     }
 }
 
+void MatchReportWindow::clearLevels() {
+    // QTabWidget::clear() only takes the pages off; they are ours to delete.
+    while (levels_->count() > 0)
+        delete levels_->widget(0);
+}
+
 void MatchReportWindow::buildLevel(int index) {
     QWidget* holder = levels_->widget(index);
     if (!holder || holder->layout() || index >= record_.report.levels.size())
@@ -194,7 +201,7 @@ void MatchReportWindow::buildLevel(int index) {
 
 void MatchReportWindow::showNoReport() {
     record_ = Match_Record{};
-    levels_->clear();
+    clearLevels();
     levels_->hide();
     export_->setEnabled(false);
     heading_->setText(noReportText());
@@ -345,8 +352,9 @@ MatchReportWindow* MatchReports::report() {
 }
 
 void MatchReports::gameFinished(const Main_Form::GameRun& run) {
-    const Result<Kept_Report> kept = Keep_Match_Report(form_, run, preset_ ? preset_() : QString(),
-                                                       QProcessEnvironment::systemEnvironment(), true);
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const Result<Kept_Report> kept =
+        Read_Finished_Match(form_, run, preset_ ? preset_() : QString(), env, true);
     if (!kept) {
         form_.dialogs.message(kept.error(), QStringLiteral("Match Report"), MessageIcon::Warning);
         return;
@@ -355,6 +363,12 @@ void MatchReports::gameFinished(const Main_Form::GameRun& run) {
     if (kept.value().consoleCopy.isEmpty())
         return;
     report()->showRecord(kept.value().record);
+    // The report is on show first; the history's copy is written once the window is up.
+    QTimer::singleShot(0, this, [this, env, record = kept.value()]() mutable {
+        const Status stored = Store_Kept_Report(record, env);
+        if (!stored.ok())
+            form_.dialogs.message(stored.error(), QStringLiteral("Match Report"), MessageIcon::Warning);
+    });
 }
 
 void MatchReports::showLast() {

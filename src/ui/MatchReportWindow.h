@@ -34,6 +34,7 @@ public:
 private:
     void exportCsv();
     void buildLevel(int index);
+    void clearLevels();
 
     Match_Record record_;
     QLabel* heading_;

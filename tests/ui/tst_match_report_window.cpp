@@ -138,7 +138,8 @@ private Q_SLOTS:
         QCOMPARE(reports.reportWindow()->record().preset, QStringLiteral("Six at skill 3"));
         QCOMPARE(reports.reportWindow()->levels()->count(), 2);
 
-        // Help > Last Match Report shows the match just kept.
+        // Help > Last Match Report shows the match just kept, stored once the window was up.
+        QCoreApplication::processEvents();
         reports.reportWindow()->close();
         help.actions().first()->trigger();
         QVERIFY(reports.reportWindow()->isVisible());
