@@ -1,6 +1,7 @@
 #include "Match_Check.h"
 
 #include "FileSystem.h"
+#include "GuardedFile.h"
 #include "LaunchPlan.h"
 #include "Launching.h"
 #include "Main_Form.h"
@@ -70,10 +71,10 @@ bool splitByTheAddOn(const QString& line) {
 
 // The machine an ELF file is built for (e_machine), 0 when the file is no ELF file or cannot be read.
 quint16 elfMachine(const QString& hostPath) {
-    QFile file(hostPath);
-    if (!file.open(QIODevice::ReadOnly))
+    const Result<GuardedFile> file = GuardedFile::open(hostPath);
+    if (!file)
         return 0;
-    const QByteArray header = file.read(20);
+    const QByteArray header = file.value().read(0, 20).value();
     if (header.size() < 20 || !header.startsWith("\x7f"
                                                  "ELF"))
         return 0;

@@ -1,5 +1,7 @@
 #include "GameLog.h"
 
+#include "GuardedFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -7,6 +9,8 @@
 namespace {
 
 const QString LogPattern = QStringLiteral("*.log");
+// The most of a log's header kept when a long log is shown by its end.
+constexpr qint64 HeaderBytesKept = 64 * 1024;
 
 // Log names sort as their times do, oldest first.
 QStringList logsOldestFirst(const QString& folder) {
@@ -61,11 +65,34 @@ void appendToGameLog(const QString& file, const QString& line) {
         log.write(line.toUtf8() + '\n');
 }
 
+Result<QString> readGameLog(const QString& file) {
+    const Result<GuardedFile> log = GuardedFile::open(file);
+    if (!log)
+        return Result<QString>::failure(log.error());
+    const qint64 size = log.value().size();
+    if (size <= MaxGameLogBytesShown) {
+        const Result<QByteArray> bytes = log.value().readAll(MaxGameLogBytesShown);
+        return bytes ? Result<QString>(QString::fromUtf8(bytes.value()))
+                     : Result<QString>::failure(bytes.error());
+    }
+    // The header, then the end, where a failure shows.
+    const Result<QByteArray> head = log.value().read(0, HeaderBytesKept);
+    const Result<QByteArray> tail = log.value().read(size - (MaxGameLogBytesShown - HeaderBytesKept),
+                                                     MaxGameLogBytesShown - HeaderBytesKept);
+    if (!head || !tail)
+        return Result<QString>::failure(head ? tail.error() : head.error());
+    const qsizetype blank = head.value().indexOf("\n\n");
+    const QByteArray header = blank < 0 ? QByteArray() : head.value().left(blank + 2);
+    return QString::fromUtf8(header) +
+           QStringLiteral("[%1 bytes left out]\n").arg(size - header.size() - tail.value().size()) +
+           QString::fromUtf8(tail.value());
+}
+
 QString gameLogOutput(const QString& file) {
-    QFile log(file);
-    if (file.isEmpty() || !log.open(QIODevice::ReadOnly))
+    const Result<QString> read = readGameLog(file);
+    if (!read)
         return QString();
-    const QString text = QString::fromUtf8(log.readAll());
+    const QString& text = read.value();
     const qsizetype blank = text.indexOf(QStringLiteral("\n\n"));
     return blank < 0 ? QString() : text.mid(blank + 2);
 }

@@ -26,6 +26,11 @@ QString newestGameLog(const QString& folder);
 // Adds `line` at the end of a log (the game's own output is appended there as it comes).
 void appendToGameLog(const QString& file, const QString& line);
 
+// The most of a log that is read: a longer log is shown as its header and its end.
+constexpr qint64 MaxGameLogBytesShown = 4 * 1024 * 1024;
+// A log's text, or why it cannot be read.
+Result<QString> readGameLog(const QString& file);
+
 // What the game printed into a log: everything after the header's blank line; empty when the log cannot
 // be read.
 QString gameLogOutput(const QString& file);

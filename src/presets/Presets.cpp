@@ -1,6 +1,7 @@
 #include "Presets.h"
 
 #include "Deathmatch_Flags.h"
+#include "GuardedFile.h"
 #include "Main_Form.h"
 #include "Persisted_Options.h"
 
@@ -355,11 +356,12 @@ Status Write_Preset_File(const QString& path, const Preset& preset) {
 }
 
 Result<Preset_File> Read_Preset_File(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Result<Preset_File>::failure(
-            QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-    return Parse_Preset_File(file.readAll(), path);
+    // A preset file is a few hundred bytes; the cap keeps a device or a huge file from filling memory.
+    constexpr qint64 MaxPresetFileBytes = 1024 * 1024;
+    const Result<QByteArray> bytes = readGuardedFile(path, MaxPresetFileBytes);
+    if (!bytes)
+        return Result<Preset_File>::failure(QStringLiteral("Cannot read %1: %2").arg(path, bytes.error()));
+    return Parse_Preset_File(bytes.value(), path);
 }
 
 namespace {

@@ -35,10 +35,8 @@ GameLogViewer::GameLogViewer(QWidget* parent) : QDialog(parent), text_(new QPlai
 
 void GameLogViewer::showLog(const QString& file) {
     setWindowTitle(QStringLiteral("Game Log - %1").arg(QDir::toNativeSeparators(file)));
-    QFile log(file);
-    text_->setPlainText(log.open(QIODevice::ReadOnly)
-                            ? QString::fromUtf8(log.readAll())
-                            : QStringLiteral("%1 cannot be read: %2").arg(file, log.errorString()));
+    const Result<QString> log = readGameLog(file);
+    text_->setPlainText(log ? log.value() : QStringLiteral("%1 cannot be read: %2").arg(file, log.error()));
     // The end of a log is where a failure shows.
     text_->verticalScrollBar()->setValue(text_->verticalScrollBar()->maximum());
     show();
