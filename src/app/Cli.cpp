@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -95,9 +96,17 @@ public:
         last = inner_.start(plan, logFile, watched);
         return last;
     }
+    // Ends early, with the game left running, when the run is asked to stop.
     GameEnd waitForEnd() {
-        if (!finished)
-            loop_.exec();
+        if (finished)
+            return last_end;
+        QTimer signalled;
+        QObject::connect(&signalled, &QTimer::timeout, &loop_, [this] {
+            if (Noted_Signal() != 0)
+                loop_.quit();
+        });
+        signalled.start(50);
+        loop_.exec();
         return last_end;
     }
     int starts = 0;
@@ -212,6 +221,8 @@ int launch(Main_Form& form, WatchedStarter& starter, const HeadlessDialogs& dial
         return ExitOk;
     // A signal is told as a shell tells it.
     const GameEnd end = starter.waitForEnd();
+    if (Noted_Signal() != 0)
+        return ExitSignalled + Noted_Signal();
     return end.signalled ? 128 + end.code : end.code;
 }
 
