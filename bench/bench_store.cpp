@@ -1,6 +1,6 @@
 // The settings store at start-up: 60 reads, 20 listings of a 50-key section and 361 saves and deletes,
 // through SettingsStore, against the same statements on a bare SQLite connection (keys encoded in advance,
-// results made into the same QStrings). Also the listing of a 5,000-map catalogue.
+// results made into the same QStrings). Also the open of a store with a 5,000-map catalogue, and its listing.
 
 #include "BenchSupport.h"
 #include "SettingsStore.h"
@@ -206,6 +206,24 @@ int main() {
             sink += bare.remove(bFlags, key);
     };
     bool met = bench::report("store_startup", bench::compare(51, measured, floor), 2.0);
+
+    // Start-up from the open on, where every page of the store (5,000 maps) is checked to be whole, against
+    // a bare open with no check; the start-up's reads follow on both.
+    const QString storePath = dir.filePath(QStringLiteral("store.sqlite"));
+    const QString barePath = dir.filePath(QStringLiteral("bare.sqlite"));
+    const auto openStore = [&] {
+        const SettingsStore opened(storePath);
+        for (const QString& key : t.startupRead)
+            sink += opened.Read_Setting(startup, key, zero).size();
+        sink += opened.Read_Section(maps).size();
+    };
+    const auto openBare = [&] {
+        BareStore opened(barePath);
+        for (const QByteArray& key : bStartupRead)
+            sink += opened.read(bStartup, key, zero).size();
+        sink += opened.list(bMaps).size();
+    };
+    met = bench::report("store_open_startup", bench::compare(51, openStore, openBare), 2.0) && met;
 
     const QString catalogue = QStringLiteral("Catalogue");
     const QByteArray bBig = catalogue.toUtf8();

@@ -234,6 +234,14 @@ Status stampNewStore(SettingsStore& store) {
     return store.Save_Setting(QStringLiteral("Startup"), QStringLiteral("Version"), QStringLiteral("1.06"));
 }
 
+// A store found damaged by a read: what was read from it cannot be trusted.
+bool failedOnDamage(const SettingsStore& store, QTextStream& err) {
+    const QString damage = store.damage();
+    if (!damage.isEmpty())
+        fail(err, damage);
+    return !damage.isEmpty();
+}
+
 QString noPreset(const SettingsStore& store, const QString& name) {
     const QStringList names = Preset_Names(store);
     return QStringLiteral("no preset \"%1\" (%2)")
@@ -625,11 +633,13 @@ int runHeadless(const CliOptions& options, ProcessStarter& starter, QTextStream&
         fail(err, storeError);
         return ExitFailure;
     }
-    if (options.mode == RunMode::Settings)
-        return runSettingsCommand(host.value()->store, options.settingsCommand, out, err);
-    if (options.mode == RunMode::Preset)
-        return runPresetCommand(host.value()->store, options.presetCommand, shortcutInvocation(options), out,
-                                err);
+    if (options.mode == RunMode::Settings || options.mode == RunMode::Preset) {
+        const int code = options.mode == RunMode::Settings
+                             ? runSettingsCommand(host.value()->store, options.settingsCommand, out, err)
+                             : runPresetCommand(host.value()->store, options.presetCommand,
+                                                shortcutInvocation(options), out, err);
+        return failedOnDamage(host.value()->store, err) ? ExitFailure : code;
+    }
     if (!options.preset.isEmpty()) {
         const Status started = startOnPreset(host.value()->store, options.preset);
         if (!started.ok()) {
@@ -645,6 +655,11 @@ int runHeadless(const CliOptions& options, ProcessStarter& starter, QTextStream&
     form->Engine_Override = options.engine;
     Form_Load(*form);
     err.flush();
+    // What start-up read of a damaged store is not the player's setup: nothing runs on it or is saved.
+    if (failedOnDamage(host.value()->store, err)) {
+        (void)form.release();
+        return ExitFailure;
+    }
     // Asked to stop during start-up: nothing is printed or started, and shut-down still runs.
     const int code = Noted_Signal() != 0                         ? ExitSignalled + Noted_Signal()
                      : options.mode == RunMode::PrintCommandLine ? printCommandLine(*form, out, err)

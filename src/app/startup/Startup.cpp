@@ -142,7 +142,12 @@ void Upgrade_Wizard(Main_Form& form) {
     const QString version = stored.value().value_or(NoVersion);
     if (version == NoVersion) {
         // Deleting nothing fails: there were no settings, so this is a first installation.
-        if (!form.store.Delete_Application())
+        const bool removed = form.store.Delete_Application();
+        if (const QString damage = form.store.damage(); !damage.isEmpty()) {
+            form.dialogs.message(damage, QStringLiteral("Settings Not Read"), MessageIcon::Warning);
+            return;
+        }
+        if (!removed)
             form.dialogs.message(QStringLiteral("Welcome! You have successfully installed version ") +
                                      ThisVersion + QLatin1Char('.'),
                                  QStringLiteral("Successful Install"), MessageIcon::Information);
