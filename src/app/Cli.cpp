@@ -464,6 +464,16 @@ int runSettingsCommand(SettingsStore& store, const QStringList& command, QTextSt
         return noKey();
     }
     if (verb == QLatin1String("set")) {
+        // A name with a control character cannot be typed in the window, and a preset section named with a
+        // line break would reach a desktop entry's lines.
+        for (const auto& [what, name] :
+             {std::pair{QStringLiteral("section"), section}, {QStringLiteral("key"), key}})
+            if (std::any_of(name.cbegin(), name.cend(),
+                            [](QChar c) { return c.category() == QChar::Other_Control; })) {
+                fail(err,
+                     QStringLiteral("not set: the %1 name \"%2\" holds a control character").arg(what, name));
+                return ExitFailure;
+            }
         // A value the game's files could not take would only be refused at the next composition.
         QString problem = Option_Value_Problem(key, command.value(3));
         if (section != QLatin1String("Startup"))

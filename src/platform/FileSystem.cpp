@@ -321,6 +321,9 @@ int replaceHostFile(const QString& hostPath, const QByteArray& bytes, FileSystem
 
 Result<FileSystem::DriveMap> FileSystem::parseDriveMap(const QString& text) {
     using R = Result<DriveMap>;
+    // A folder holding a line break would end a line of every file that names it (a desktop entry, a log).
+    if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return R::failure(QStringLiteral("Drive map holds a line break or another control character"));
     DriveMap map;
     for (const QString& raw : text.split(u';')) {
         const QString entry = raw.trimmed();

@@ -158,7 +158,9 @@ QString Check_Preset_Name(const QString& name) {
 QStringList Preset_Names(const SettingsStore& store) {
     QStringList names;
     for (const QString& section : store.sections())
-        if (section.startsWith(OptionsPrefix))
+        // Only names the window would save: a section put in the store by hand may name anything.
+        if (section.startsWith(OptionsPrefix) &&
+            Check_Preset_Name(section.mid(OptionsPrefix.size())).isEmpty())
             names << section.mid(OptionsPrefix.size());
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
@@ -168,6 +170,8 @@ QStringList Preset_Names(const SettingsStore& store) {
 }
 
 std::optional<Preset> Read_Preset(const SettingsStore& store, const QString& name) {
+    if (!Check_Preset_Name(name).isEmpty())
+        return std::nullopt;
     SettingPairs stored = store.Read_Section(optionsSection(name));
     if (stored.isEmpty())
         return std::nullopt;
@@ -377,9 +381,30 @@ QString execArgument(const QString& argument) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-// A desktop entry's string value: a backslash is written twice; '%' in Exec is a field code unless doubled.
-QString entryValue(QString value) {
-    return value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+// A desktop entry's string value, escaped as the desktop-entry rules say: a line break or a tab written as
+// is would end the value or start another key. '%' in Exec is a field code unless doubled.
+QString entryValue(const QString& value) {
+    QString escaped;
+    escaped.reserve(value.size());
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case u'\\':
+            escaped += QStringLiteral("\\\\");
+            break;
+        case u'\n':
+            escaped += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            escaped += QStringLiteral("\\r");
+            break;
+        case u'\t':
+            escaped += QStringLiteral("\\t");
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
 }
 
 } // namespace
