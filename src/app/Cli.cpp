@@ -558,11 +558,16 @@ int runPresetCommand(SettingsStore& store, const QStringList& command, const QSt
                               .arg(file));
         if (const QString why = Check_Preset_Name(preset.name); !why.isEmpty())
             return failed(why);
-        if (Read_Preset(store, preset.name))
+        if (const Status stamped = stampNewStore(store); !stamped.ok())
+            return failed(stamped.error());
+        const Result<bool> added = Save_New_Preset(store, preset);
+        if (!added)
+            return failed(added.error());
+        if (!added.value())
             return failed(QStringLiteral("a preset \"%1\" already exists; delete it first or import under "
                                          "another name: preset import FILE NAME")
                               .arg(preset.name));
-        return saved(preset);
+        return ExitOk;
     }
     const std::optional<Preset> preset = Read_Preset(store, name);
     if (!preset)

@@ -183,6 +183,18 @@ Status Save_Preset(SettingsStore& store, const Preset& preset) {
     return store.Transaction([&] { return writePreset(store, preset); });
 }
 
+Result<bool> Save_New_Preset(SettingsStore& store, const Preset& preset) {
+    bool taken = false;
+    // Tested under the transaction's write lock, so two copies adding one name cannot both succeed.
+    const Status saved = store.Transaction([&] {
+        taken = Read_Preset(store, preset.name).has_value();
+        return taken ? Status::success() : writePreset(store, preset);
+    });
+    if (!saved.ok())
+        return Result<bool>::failure(saved.error());
+    return !taken;
+}
+
 bool Delete_Preset(SettingsStore& store, const QString& name) {
     bool existed = false;
     store.Transaction([&] {

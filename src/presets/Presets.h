@@ -28,6 +28,8 @@ QStringList Preset_Names(const SettingsStore& store);
 std::optional<Preset> Read_Preset(const SettingsStore& store, const QString& name);
 // Creates or replaces the preset, in one transaction.
 Status Save_Preset(SettingsStore& store, const Preset& preset);
+// Saves a preset under a name no preset has yet: false, with nothing written, when the name is taken.
+Result<bool> Save_New_Preset(SettingsStore& store, const Preset& preset);
 // False when there was no such preset.
 bool Delete_Preset(SettingsStore& store, const QString& name);
 // Fails when `from` does not exist or `to` already does.
