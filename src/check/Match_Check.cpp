@@ -181,6 +181,10 @@ private:
         if (!host_.native && entry(gameHost_, QStringLiteral("quake2.exe")).isEmpty())
             error(FixPage::QuakeConfig, QStringLiteral("%1 is missing, so the game cannot start")
                                             .arg(win(QStringLiteral("quake2.exe"))));
+        else if (const auto exe = GuardedFile::open(entry(gameHost_, QStringLiteral("quake2.exe")));
+                 !host_.native && !exe)
+            error(FixPage::QuakeConfig, QStringLiteral("%1 cannot be read: %2, so the game cannot start")
+                                            .arg(win(QStringLiteral("quake2.exe")), exe.error()));
         eraserHost_ = entry(gameHost_, QStringLiteral("eraser"));
         if (eraserHost_.isEmpty()) {
             error(FixPage::QuakeConfig,
@@ -311,12 +315,11 @@ private:
         for (const BotLine& bot : file.bots) {
             const QString key = bot.bot.Name.toLower();
             if (const BotLine* first = byName.value(key))
-                warning(FixPage::BotConfig,
-                        QStringLiteral("Two bots are named %1 (bots.cfg lines %2 and %3), and "
-                                       "only the first of them can spawn")
-                            .arg(quoted(bot.bot.Name))
-                            .arg(first->line)
-                            .arg(bot.line));
+                warning(
+                    FixPage::BotConfig,
+                    QStringLiteral("Two bots are named %1 (bots.cfg lines %2 and %3), and "
+                                   "only the first of them can spawn")
+                        .arg(quoted(bot.bot.Name), QString::number(first->line), QString::number(bot.line)));
             else
                 byName.insert(key, &bot);
         }
@@ -344,7 +347,8 @@ private:
             seen.insert(name.toLower());
             const BotRecord& bot = line->bot;
             const auto where = [&] {
-                return QStringLiteral("Bot %1 (bots.cfg line %2)").arg(quoted(bot.Name)).arg(line->line);
+                return QStringLiteral("Bot %1 (bots.cfg line %2)")
+                    .arg(quoted(bot.Name), QString::number(line->line));
             };
             if (bot.Name.compare(QLatin1String("Eraser"), Qt::CaseInsensitive) == 0)
                 warning(FixPage::BotConfig,
@@ -385,8 +389,7 @@ private:
 
         const auto who = [](const Use& use) {
             QString text = QStringLiteral("Bot %1 (bots.cfg line %2)")
-                               .arg(quoted(use.first->bot.Name))
-                               .arg(use.first->line);
+                               .arg(quoted(use.first->bot.Name), QString::number(use.first->line));
             if (use.more > 0)
                 text += QStringLiteral(" and %1 more").arg(use.more);
             return text;
@@ -467,10 +470,8 @@ private:
                 warning(FixPage::ChatEditor,
                         QStringLiteral("chat.txt line %1: category %2 has %3 phrases, and the "
                                        "add-on keeps only the first %4")
-                            .arg(category.line)
-                            .arg(quoted(category.name))
-                            .arg(category.phrases)
-                            .arg(MaxChatPhrases));
+                            .arg(QString::number(category.line), quoted(category.name),
+                                 QString::number(category.phrases), QString::number(MaxChatPhrases)));
     }
 
     static FixPage pageOf(const QString& command, const QString& variable) {
@@ -555,9 +556,8 @@ private:
                     warning(page,
                             QStringLiteral("An argument of %1 has %2 characters, and the game empties every "
                                            "argument of %3 or more")
-                                .arg(name)
-                                .arg(words[k].text.size())
-                                .arg(MaxArgumentLength));
+                                .arg(name, QString::number(words[k].text.size()),
+                                     QString::number(MaxArgumentLength)));
             i += n;
         }
     }

@@ -152,6 +152,8 @@ QString refusal(const Main_Form& form, const QList<QPair<QString, QString>>& num
         return lineBreakIn(QStringLiteral("the map code of \"%1\"").arg(entry));
     if (Holds_Line_Break(form.Dir1.path()) || Holds_Line_Break(form.Drive1.drive()))
         return lineBreakIn(QStringLiteral("the game folder"));
+    if (Native_Engine_Chosen(form) && Holds_Line_Break(form.EnginePath))
+        return lineBreakIn(QStringLiteral("the engine path"));
     if (Holds_Line_Break(line) || std::any_of(cfg.cbegin(), cfg.cend(), Holds_Line_Break))
         return lineBreakIn(QStringLiteral("a bot or team name"));
     return {};

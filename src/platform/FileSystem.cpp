@@ -265,9 +265,10 @@ int replaceHostFile(const QString& hostPath, const QByteArray& bytes, FileSystem
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        const QString name = QStringLiteral(".%1.%2.tmp")
-                                 .arg(targetInfo.fileName())
-                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const QString name =
+            QStringLiteral(".%1.%2.tmp")
+                .arg(targetInfo.fileName(), QStringLiteral("%1").arg(QRandomGenerator::global()->generate(),
+                                                                     8, 16, QLatin1Char('0')));
         temp = encodeName(joinHost(targetInfo.path(), name));
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)

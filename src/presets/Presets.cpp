@@ -68,7 +68,8 @@ QString oneOf(const QString& value, const QStringList& allowed) {
 QString inRange(const QString& value, int least, int most) {
     if (wholeIn(value, least, most))
         return {};
-    return QStringLiteral("\"%1\" is not a whole number from %2 to %3").arg(value).arg(least).arg(most);
+    return QStringLiteral("\"%1\" is not a whole number from %2 to %3")
+        .arg(value, QString::number(least), QString::number(most));
 }
 
 // Up to three digits, as the limit and latency boxes take.
@@ -276,7 +277,9 @@ Result<Preset_File> Parse_Preset_File(const QByteArray& bytes, const QString& fi
     QString format;
     QHash<QString, int> seen; // "section\nkey" -> line
     QHash<QString, QString> options;
-    const auto at = [&fileName](int line) { return QStringLiteral("%1:%2: ").arg(fileName).arg(line); };
+    const auto at = [&fileName](int line) {
+        return QStringLiteral("%1:%2: ").arg(fileName, QString::number(line));
+    };
     for (int i = 0; i < lines.size(); ++i) {
         const int number = i + 1;
         const QString line = lines[i].trimmed();
@@ -301,9 +304,8 @@ Result<Preset_File> Parse_Preset_File(const QByteArray& bytes, const QString& fi
         const QString value = line.mid(eq + 1).trimmed();
         const QString seenKey = section + QLatin1Char('\n') + key;
         if (seen.contains(seenKey))
-            return FileResult::failure(
-                at(number) +
-                QStringLiteral("\"%1\" is given twice (first on line %2)").arg(key).arg(seen[seenKey]));
+            return FileResult::failure(at(number) + QStringLiteral("\"%1\" is given twice (first on line %2)")
+                                                        .arg(key, QString::number(seen[seenKey])));
         seen.insert(seenKey, number);
         const auto unknownKey = [&] {
             file.warnings << at(number) +
