@@ -205,12 +205,13 @@ int main() {
         for (const QByteArray& key : bMissing)
             sink += bare.remove(bFlags, key);
     };
-    bool met = bench::report("store_startup", bench::compare(51, measured, floor), 2.0);
+    bool met = bench::report("store_startup", bench::compare(bench::runs(51), measured, floor), 2.0);
 
     const QString catalogue = QStringLiteral("Catalogue");
     const QByteArray bBig = catalogue.toUtf8();
     const auto listStore = [&] { sink += store.Read_Section(catalogue).size(); };
     const auto listBare = [&] { sink += bare.list(bBig).size(); };
-    met = bench::report("store_section_5000", bench::compare(51, listStore, listBare), 2.0) && met;
-    return met && sink >= 0 ? 0 : 1;
+    met =
+        bench::report("store_section_5000", bench::compare(bench::runs(51), listStore, listBare), 2.0) && met;
+    return sink >= 0 ? bench::exitStatus(met) : 1;
 }
