@@ -547,6 +547,7 @@ void StartupTest::engineChoiceSurvivesARestart() {
     QCOMPARE(again->EnginePath_Label.caption(), engine);
     QVERIFY(!again->BatchLaunch_Option.enabled());
     QVERIFY(again->CommLine_Text.text().startsWith(engine + QStringLiteral(" +set basedir ") + game +
+                                                   QStringLiteral(" +set libdir ") + game +
                                                    QStringLiteral(" +set gamedir eraser ")));
 }
 
