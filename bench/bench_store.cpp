@@ -205,7 +205,7 @@ int main() {
         for (const QByteArray& key : bMissing)
             sink += bare.remove(bFlags, key);
     };
-    bool met = bench::report("store_startup", bench::compare(51, measured, floor), 2.0);
+    bool met = bench::report("store_startup", bench::compare(bench::runs(51), measured, floor), 2.0);
 
     // Start-up from the open on, where every page of the store (5,000 maps) is checked to be whole, against
     // a bare open with no check; the start-up's reads follow on both.
@@ -229,6 +229,7 @@ int main() {
     const QByteArray bBig = catalogue.toUtf8();
     const auto listStore = [&] { sink += store.Read_Section(catalogue).size(); };
     const auto listBare = [&] { sink += bare.list(bBig).size(); };
-    met = bench::report("store_section_5000", bench::compare(51, listStore, listBare), 2.0) && met;
-    return met && sink >= 0 ? 0 : 1;
+    met =
+        bench::report("store_section_5000", bench::compare(bench::runs(51), listStore, listBare), 2.0) && met;
+    return sink >= 0 ? bench::exitStatus(met) : 1;
 }

@@ -223,7 +223,10 @@ int launch(Main_Form& form, WatchedStarter& starter, const HeadlessDialogs& dial
     const GameEnd end = starter.waitForEnd();
     if (Noted_Signal() != 0)
         return ExitSignalled + Noted_Signal();
-    return end.signalled ? 128 + end.code : end.code;
+    if (end.signalled)
+        return 128 + end.code;
+    // Wine can end with 0 after saying it could not run the game at all.
+    return end.code == 0 && !form.Game_Failure.isEmpty() ? ExitFailure : end.code;
 }
 
 // A store that holds nothing yet is this version's store: without the version key the next start would take
@@ -376,7 +379,7 @@ QString usageText() {
         "  --drives MAP     Windows drives as host folders, e.g. \"C:=/srv/q2;D:=/mnt/cd\"\n"
         "                   (default: SKARNHOLD_DRIVES, else the drives of the Wine prefix)\n"
         "  --wait           with --launch: wait for the game to end and exit with its exit code\n"
-        "                   (128+N when signal N ended it)\n"
+        "                   (128+N when signal N ended it, 1 when its output shows it could not run)\n"
         "  --map-drives     with --launch: add the drives the game needs that the Wine prefix\n"
         "                   lacks, as links in its dosdevices folder\n"
         "  --engine ENGINE  play with ENGINE for this run: \"wine\" (the Windows game through Wine),\n"
@@ -389,7 +392,8 @@ QString usageText() {
         "\n"
         "Exit status: 0 success; 1 a missing key or section, a refused value, a settings store that cannot\n"
         "be read, or a file or launch error; 2 wrong arguments, or no command line could be composed;\n"
-        "128+N ended by signal N (130 for Ctrl+C, 143 for SIGTERM); with --wait, the game's own.\n"
+        "128+N ended by signal N (130 for Ctrl+C, 143 for SIGTERM); with --wait, the game's own,\n"
+        "or 1 when the game ended with 0 but its output shows a known failure (such as no 32-bit Wine).\n"
         "check: 0 nothing found, 1 errors, 3 warnings only; --launch: 1 when the check finds errors\n"
         "and --force is not given.\n");
 }

@@ -43,7 +43,6 @@ int runWindow(int& argc, char** argv, const CliOptions& options, QTextStream& er
     WineProcessStarter starter;
     auto form = Create_Main_Form(Services{host.value()->store, host.value()->fs, dialogs, starter});
     Wire_Match_Check(*form);
-    lookForTheGame(*form, host.value()->fs);
     // A signal that comes during start-up closes the window as soon as it is shown.
     std::unique_ptr<MainWindow> window;
     bool closeAsked = false;
@@ -53,8 +52,9 @@ int runWindow(int& argc, char** argv, const CliOptions& options, QTextStream& er
             window->close();
     });
     form->Engine_Override = options.engine;
-    // Start-up runs before the window exists, so its messages come first and the window opens on the
-    // restored options.
+    // Start-up runs before the window exists and the window opens on the restored options; its messages,
+    // and the offer of a game folder found in the usual places, wait for the window and come in one box.
+    dialogs.hold();
     Form_Load(*form);
     window = std::make_unique<MainWindow>(*form, options.preset);
     dialogs.setParentWindow(window.get());
@@ -67,6 +67,12 @@ int runWindow(int& argc, char** argv, const CliOptions& options, QTextStream& er
     window->show();
     if (closeAsked) // from within the event loop, as a click on the close button comes
         QTimer::singleShot(0, window.get(), [&window] { window->close(); });
+    else
+        QTimer::singleShot(0, window.get(), [&form, &dialogs, &host] {
+            lookForTheGame(*form, host.value()->fs);
+            Offer_Found_Game_Folder(*form);
+            dialogs.release();
+        });
     const int code = QApplication::exec();
     unload(); // when the program ends without the window being closed
     return code;

@@ -9,6 +9,7 @@
 #include "SettingsStore.h"
 #include "WindowsPath.h"
 #include "WineProcessStarter.h"
+#include "Wine_Layout.h"
 
 #include <QDir>
 #include <QFile>
@@ -576,7 +577,14 @@ private:
         }
         const QString wanted = engine.libraries.join(QStringLiteral(" or "));
         if (library.isEmpty()) {
-            if (!entry(eraserHost_, QStringLiteral("gamex86.dll")).isEmpty())
+            // The add-on's own Linux release of 1998 ships only this 32-bit library.
+            if (!entry(eraserHost_, QStringLiteral("gamei386.so")).isEmpty())
+                error(FixPage::QuakeConfig,
+                      QStringLiteral("%1 holds gamei386.so, the add-on's 32-bit Linux library, which only a "
+                                     "32-bit x86 engine loads under that name, such as id's Quake 2 3.20 for "
+                                     "Linux (choose it as Other engine); %2 needs %3")
+                          .arg(win(QStringLiteral("eraser")), engine.title, wanted));
+            else if (!entry(eraserHost_, QStringLiteral("gamex86.dll")).isEmpty())
                 error(
                     FixPage::QuakeConfig,
                     QStringLiteral("%1 holds only gamex86.dll: the add-on is built for Windows only, and %2 "
@@ -613,6 +621,12 @@ private:
         else if (engine.path.isEmpty())
             error(FixPage::QuakeConfig, QStringLiteral("%1 (%2) was not found in the game folder or on PATH")
                                             .arg(engine.title, engine.program));
+        for (const QString& file : host_.engineHomeFiles)
+            warning(
+                FixPage::QuakeConfig,
+                QStringLiteral("%1 is read by %2 before %3, so the match does not use the game folder's: "
+                               "remove or rename it")
+                    .arg(file, engine.title, win(QStringLiteral("eraser\\") + QFileInfo(file).fileName())));
     }
 
     void checkHost() {
@@ -633,7 +647,9 @@ private:
         if (!exe.isEmpty() && !host_.runs32Bit && windowsProgramBits(exe) == 32)
             error(FixPage::QuakeConfig,
                   QStringLiteral("%1 is a 32-bit program, and %2 cannot run 32-bit programs: "
-                                 "install the 32-bit part of Wine")
+                                 "install the 32-bit part of Wine (on Debian and Ubuntu, as root: "
+                                 "dpkg --add-architecture i386 && apt-get update && "
+                                 "apt-get install wine32:i386)")
                       .arg(win(QStringLiteral("quake2.exe")), quoted(host_.runner)));
     }
 
@@ -662,7 +678,8 @@ QString folderInputs(const Main_Form& form, const Host_Facts& host, const QStrin
                    host.runner + separator + host.drivesElsewhere.join(separator) + separator +
                    host.drivesMissing.join(separator) + separator + flag(host.native) + host.engine.path +
                    separator + host.engineNotRunnable + separator + host.engine.libraries.join(separator) +
-                   separator + QString::number(form.JoinTeam_List.listIndex()) + separator +
+                   separator + host.engineHomeFiles.join(separator) + separator +
+                   QString::number(form.JoinTeam_List.listIndex()) + separator +
                    form.JoinTeam_List.item(form.JoinTeam_List.listIndex());
     for (const ListBox* list :
          {&form.DMSpawn_List, &form.RedTeam_List, &form.BlueTeam_List, &form.AddTeams_List})
@@ -687,23 +704,6 @@ QList<Finding> Check_Match(const Main_Form& form, Check_Cache& cache, const Host
 
 namespace {
 
-// A Wine whose own libraries hold a 64-bit part and no 32-bit part cannot run a 32-bit program. Layouts
-// this does not know are taken to run it: the check warns only of what it sees.
-bool wineRuns32Bit(const QString& located) {
-    const QString root =
-        QFileInfo(QFileInfo(located).canonicalFilePath()).dir().absoluteFilePath(QStringLiteral(".."));
-    bool has64 = false;
-    for (const QString& libs :
-         {QStringLiteral("/lib/wine"), QStringLiteral("/lib64/wine"), QStringLiteral("/lib32/wine"),
-          QStringLiteral("/lib/i386-linux-gnu/wine"), QStringLiteral("/lib/x86_64-linux-gnu/wine")}) {
-        const QDir dir(root + libs);
-        if (dir.exists(QStringLiteral("i386-windows")))
-            return true;
-        has64 = has64 || dir.exists(QStringLiteral("x86_64-windows"));
-    }
-    return !has64;
-}
-
 // The engine's file where a launch would have taken it but may not run it: the picked file, or the engine
 // in the game folder; "" when there is no such file.
 QString unrunnableEngineFile(const Main_Form& form, const NativeEngine& engine) {
@@ -726,6 +726,12 @@ Host_Facts Probe_Host(const Main_Form& form) {
         facts.engine = Native_Engine(form);
         if (facts.engine.path.isEmpty())
             facts.engineNotRunnable = unrunnableEngineFile(form, facts.engine);
+        const EngineHome home = Engine_Home(Engine_Kind(form));
+        for (const QString& name : home.shadowing) {
+            const QString file = home.folder + QStringLiteral("/eraser/") + name;
+            if (QFileInfo(file).isFile())
+                facts.engineHomeFiles << file;
+        }
         return facts;
     }
     const WindowsRunner runner =
@@ -742,7 +748,7 @@ Host_Facts Probe_Host(const Main_Form& form) {
         located = QStandardPaths::findExecutable(runner.program);
     }
     facts.runnerFound = !located.isEmpty();
-    facts.runs32Bit = !facts.runnerFound || !runner.isWine() || wineRuns32Bit(located);
+    facts.runs32Bit = !facts.runnerFound || !runner.isWine() || Wine_Runs_32_Bit(located);
     const Result<LaunchPlan> plan = Launch_Plan(form);
     if (plan && !plan.value().program.isEmpty())
         for (const DriveFinding& drive : checkDriveAgreement(plan.value(), plan.value().winePrefix))

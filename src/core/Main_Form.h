@@ -297,6 +297,8 @@ struct Main_Form {
     };
     GameRun Game; // the newest launch
     int Games_Running = 0;
+    // What the output of the game that ended last says went wrong; empty when nothing known was found.
+    QString Game_Failure;
     // Whether a launch watches the game until it ends (the window, --wait) or lets it go once started.
     bool Watch_Game = true;
     // Drive letters the Wine prefix lacks are added without asking (--map-drives).

@@ -277,8 +277,10 @@ Status Eraser_Command_Line(Main_Form& form) {
 
     // Both launch routes start the game in its own folder, where the engine's default basedir "." is the
     // same folder: a folder the engine would split or empty is better left to that default.
-    const QString basedir =
-        Basedir_Fits_Command_Line(basedirPath) ? QStringLiteral(" +set basedir ") + basedirPath : QString();
+    const QString basedir = native ? Engine_Folder_Arguments(Engine_Kind(form), basedirPath)
+                            : Basedir_Fits_Command_Line(basedirPath)
+                                ? QStringLiteral(" +set basedir ") + basedirPath
+                                : QString();
     const QString line =
         executable + basedir + QStringLiteral(" +set gamedir eraser +set game eraser ") + skill +
         QStringLiteral(" +teamplay ") + (form.TP_Option.value() ? QLatin1Char('1') : QLatin1Char('0')) +

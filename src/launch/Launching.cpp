@@ -132,7 +132,7 @@ Result<LaunchPlan> nativePlan(const Main_Form& form, const QString& line) {
     LaunchPlan plan;
     plan.commandLine = line;
     plan.program = direct.program;
-    plan.arguments = Game_Arguments(direct.arguments);
+    plan.arguments = Engine_Arguments(direct.arguments);
     plan.workingFolder = form.fs.hostPath(form.Dir1.path());
     plan.runner = LaunchPlan::Runner::None;
     plan.style = WindowStyle::Minimized;
@@ -334,12 +334,14 @@ void Game_Ended(Main_Form& form, const Main_Form::GameRun& run, const GameEnd& e
     const QString output = gameLogOutput(run.logFile);
     if (!run.logFile.isEmpty())
         appendToGameLog(run.logFile, QStringLiteral("\n") + how);
+    form.Game_Failure.clear();
     if (!end.signalled && end.code == 0 && seconds >= QuickEndSeconds)
         return;
 
     // The known failures are Wine's and the Windows game's.
     const QString why =
         Native_Engine_Chosen(form) ? QString() : Explain_Game_Output(output, runs32BitGame(form));
+    form.Game_Failure = why;
     QString text = how + QLatin1Char('.');
     if (!why.isEmpty())
         text += QLatin1Char(' ') + why;

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <algorithm>
+#include <utility>
 
 static QMessageBox::Icon boxIcon(MessageIcon icon) {
     switch (icon) {
@@ -25,13 +27,41 @@ QWidget* QtDialogs::parent() const {
     return parent_ ? parent_.data() : QApplication::activeWindow();
 }
 
+// The held messages' texts, then `text`, a blank line between each; nothing is held afterwards.
+QString QtDialogs::withHeld(const QString& text) {
+    QStringList texts;
+    for (const Held& message : std::exchange(held_, {}))
+        texts << message.text;
+    texts << text;
+    return texts.join(QStringLiteral("\n\n"));
+}
+
+void QtDialogs::release() {
+    holding_ = false;
+    if (held_.isEmpty())
+        return;
+    // The gravest message's icon; the first message's title.
+    const QString title = held_.first().title;
+    MessageIcon icon = MessageIcon::None;
+    for (const MessageIcon grave : {MessageIcon::Critical, MessageIcon::Warning, MessageIcon::Information})
+        if (icon == MessageIcon::None &&
+            std::any_of(held_.cbegin(), held_.cend(), [grave](const Held& m) { return m.icon == grave; }))
+            icon = grave;
+    const QString last = held_.takeLast().text;
+    message(withHeld(last), title, icon);
+}
+
 void QtDialogs::message(const QString& text, const QString& title, MessageIcon icon) {
+    if (holding_) {
+        held_.append({text, title, icon});
+        return;
+    }
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, parent());
     box.exec();
 }
 
 bool QtDialogs::question(const QString& text, const QString& title, MessageIcon icon) {
-    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, parent());
+    QMessageBox box(boxIcon(icon), title, withHeld(text), QMessageBox::Yes | QMessageBox::No, parent());
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
@@ -39,7 +69,7 @@ bool QtDialogs::question(const QString& text, const QString& title, MessageIcon 
 
 int QtDialogs::choose(const QString& prompt, const QString& title, const QStringList& items) {
     bool ok = false;
-    const QString picked = QInputDialog::getItem(parent(), title, prompt, items, 0, false, &ok);
+    const QString picked = QInputDialog::getItem(parent(), title, withHeld(prompt), items, 0, false, &ok);
     return ok ? int(items.indexOf(picked)) : -1;
 }
 

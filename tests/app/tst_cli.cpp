@@ -44,6 +44,7 @@ private Q_SLOTS:
     void presetShortcutLaunchesThePreset();
     void launchWaitEndsAsTheGameEnds_data();
     void launchWaitEndsAsTheGameEnds();
+    void launchWaitExitsOneWhenTheOutputShowsAFailure();
     void launchAddsWineDrivesOnlyWithMapDrives();
     void valuesThatWouldRunCommandsAreRefused_data();
     void valuesThatWouldRunCommandsAreRefused();
@@ -653,6 +654,28 @@ void CliTest::launchWaitEndsAsTheGameEnds() {
              text.constData());
 }
 
+// Debian's wine without its 32-bit part prints its notice and ends with 0 without running the game: that
+// is a failure, told on standard error, and a script sees exit 1.
+void CliTest::launchWaitExitsOneWhenTheOutputShowsAFailure() {
+    Rig rig;
+    rig.prepareLaunch(QStringLiteral("runner.sh"),
+                      "echo 'it looks like wine32 is missing, you should install it.' >&2\nexit 0");
+
+    const Run r = rig.run({QStringLiteral("--launch"), QStringLiteral("--wait")});
+
+    QCOMPARE(r.code, 1);
+    const QString logs = rig.drive.dir.filePath(QStringLiteral("state/Skarnhold/logs"));
+    const QStringList files = QDir(logs).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QString log = logs + QLatin1Char('/') + files.first();
+    QCOMPARE(r.err, QStringLiteral("skarnhold: the game's output goes to %1\n"
+                                   "Quake 2 Ended: Quake 2 ended after 0:00. Wine cannot run the 32-bit "
+                                   "quake2.exe because its 32-bit part is missing: install 32-bit Wine (on "
+                                   "Debian and Ubuntu: dpkg --add-architecture i386 && apt-get update && "
+                                   "apt-get install wine32:i386). The game's output is in %1.\n")
+                        .arg(log));
+}
+
 // Under Wine a drive the prefix lacks stops a launch, unless --map-drives adds it.
 void CliTest::launchAddsWineDrivesOnlyWithMapDrives() {
     Rig rig;
@@ -850,21 +873,21 @@ void CliTest::checkPrintsFindingsAndExitsByTheWorst() {
 void CliTest::engineOverridesTheStoredOneForOneRun_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("program"); // "%1": the game folder's host path
-    QTest::addColumn<QString>("basedir");
+    QTest::addColumn<QString>("folder");  // the pieces naming the game folder to the engine
     QTest::newRow("stored Q2PRO") << QStringList{} << "%1/q2pro"
-                                  << "%1";
+                                  << " +set basedir %1 +set libdir %1";
     QTest::newRow("--engine quake2") << QStringList{"--engine", "quake2"} << "%1/quake2"
-                                     << "%1";
+                                     << " -datadir %1";
     QTest::newRow("--engine=wine") << QStringList{"--engine=wine"} << "C:\\Quake2\\quake2.exe"
-                                   << "C:\\Quake2";
+                                   << " +set basedir C:\\Quake2";
     QTest::newRow("--engine PATH") << QStringList{"--engine", "/opt/q2/bin/q2pro"} << "/opt/q2/bin/q2pro"
-                                   << "%1";
+                                   << " +set basedir %1";
 }
 
 void CliTest::engineOverridesTheStoredOneForOneRun() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, program);
-    QFETCH(QString, basedir);
+    QFETCH(QString, folder);
     Rig rig;
     makeGameFolder(rig.drive);
     const QString game = rig.drive.host(QStringLiteral("C:\\Quake2"));
@@ -884,7 +907,7 @@ void CliTest::engineOverridesTheStoredOneForOneRun() {
         return QString(text).replace(QStringLiteral("%1"), game);
     };
     QCOMPARE(r.out,
-             inGame(program) + QStringLiteral(" +set basedir ") + inGame(basedir) +
+             inGame(program) + inGame(folder) +
                  QStringLiteral(" +set gamedir eraser +set game eraser +skill 1 +teamplay 0 +map q2dm1 +set "
                                 "bot_show_connect_info 1 +set bot_allow_client_commands 0 +set bot_num 1 "
                                 "+dmflags 0 +set view_weapons 0 +timelimit 0 +fraglimit 0 +set "

@@ -15,7 +15,11 @@
 
 class MatchCheckTest : public QObject {
     Q_OBJECT
+    // The logs of the games the launch tests start go here, never to the user's own folder.
+    QTemporaryDir state;
+
 private Q_SLOTS:
+    void initTestCase() { qputenv("XDG_STATE_HOME", QFile::encodeName(state.path())); }
     void cleanGameGivesNoFinding();
     void eachDefectGivesItsFinding_data();
     void eachDefectGivesItsFinding();
@@ -148,7 +152,8 @@ void MatchCheckTest::eachDefectGivesItsFinding_data() {
     QTest::newRow("32-bit exe with no 32-bit Wine")
         << "no wine32"
         << "error: C:\\Quake2\\quake2.exe is a 32-bit program, and \"wine\" cannot run 32-bit "
-           "programs: install the 32-bit part of Wine [Quake Config]";
+           "programs: install the 32-bit part of Wine (on Debian and Ubuntu, as root: dpkg "
+           "--add-architecture i386 && apt-get update && apt-get install wine32:i386) [Quake Config]";
     QTest::newRow("64-bit exe with no 32-bit Wine") << "64-bit exe"
                                                     << "";
     QTest::newRow("runner missing") << "no runner"
@@ -423,39 +428,62 @@ void MatchCheckTest::linuxEngineNeedsItsOwnLibrary_data() {
         "engine"); // the engine's file in the game folder: "x86-64", "not executable", ""
     QTest::addColumn<QString>("library");  // what eraser holds: "game.so x86-64", "game.so i386", "game.so
                                            // text", "gamex86.dll" (the Windows build only), ""
-    QTest::addColumn<QString>("expected"); // ENGINE stands for the engine's host path
+    QTest::addColumn<QString>("expected"); // ENGINE stands for the engine's host path, HOME for $HOME
+    QTest::addColumn<QStringList>("home"); // files of ~/.yq2/eraser
     QTest::newRow("engine and library of one machine") << "x86-64"
                                                        << "game.so x86-64"
-                                                       << "";
+                                                       << "" << QStringList{};
+    QTest::newRow("the engine's home folder comes first")
+        << "x86-64"
+        << "game.so x86-64"
+        << "warning: HOME/.yq2/eraser/game.so is read by Yamagi Quake II before C:\\Quake2\\eraser\\game.so, "
+           "so the match does not use the game folder's: remove or rename it [Quake Config]\n"
+           "warning: HOME/.yq2/eraser/launcher.cfg is read by Yamagi Quake II before "
+           "C:\\Quake2\\eraser\\launcher.cfg, so the match does not use the game folder's: remove or rename "
+           "it [Quake Config]"
+        << QStringList{"game.so", "launcher.cfg", "bots.cfg"};
+    QTest::newRow("only the add-on's Linux release of 1998")
+        << "x86-64"
+        << "gamei386.so"
+        << "error: C:\\Quake2\\eraser holds gamei386.so, the add-on's 32-bit Linux library, which only a "
+           "32-bit x86 engine loads under that name, such as id's Quake 2 3.20 for Linux (choose it as Other "
+           "engine); Yamagi Quake II needs game.so [Quake Config]"
+        << QStringList{};
     QTest::newRow("add-on built for Windows only")
         << "x86-64"
         << "gamex86.dll"
         << "error: C:\\Quake2\\eraser holds only gamex86.dll: the add-on is built for Windows only, and "
            "Yamagi "
-           "Quake II needs its Linux library game.so [Quake Config]";
+           "Quake II needs its Linux library game.so [Quake Config]"
+        << QStringList{};
     QTest::newRow("no library at all") << "x86-64"
                                        << ""
                                        << "error: C:\\Quake2\\eraser has no game.so, so Yamagi Quake II "
-                                          "cannot load the add-on [Quake Config]";
+                                          "cannot load the add-on [Quake Config]"
+                                       << QStringList{};
     QTest::newRow("library of another machine") << "x86-64"
                                                 << "game.so i386"
                                                 << "error: C:\\Quake2\\eraser\\game.so is built for 32-bit "
                                                    "x86 and Yamagi Quake II for x86-64, so the "
-                                                   "engine cannot load the add-on [Quake Config]";
+                                                   "engine cannot load the add-on [Quake Config]"
+                                                << QStringList{};
     QTest::newRow("library that is no ELF file") << "x86-64"
                                                  << "game.so text"
                                                  << "error: C:\\Quake2\\eraser\\game.so is no Linux library, "
                                                     "so Yamagi Quake II cannot load the add-on "
-                                                    "[Quake Config]";
+                                                    "[Quake Config]"
+                                                 << QStringList{};
     QTest::newRow("engine not executable") << "not executable"
                                            << "game.so x86-64"
                                            << "error: ENGINE may not be run (it is not executable), so "
-                                              "Yamagi Quake II cannot start [Quake Config]";
+                                              "Yamagi Quake II cannot start [Quake Config]"
+                                           << QStringList{};
     QTest::newRow("engine nowhere")
         << ""
         << "game.so x86-64"
         << "error: Yamagi Quake II (quake2) was not found in the game folder or on "
-           "PATH [Quake Config]";
+           "PATH [Quake Config]"
+        << QStringList{};
 }
 
 // With a Linux engine the check asks neither for quake2.exe nor for Wine, but for the engine and the add-on's
@@ -464,7 +492,14 @@ void MatchCheckTest::linuxEngineNeedsItsOwnLibrary() {
     QFETCH(QString, engine);
     QFETCH(QString, library);
     QFETCH(QString, expected);
+    QFETCH(QStringList, home);
     CheckRig rig;
+    const QByteArray homeBefore = qgetenv("HOME");
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", homeBefore); });
+    const QString homeDir = rig.c.dir.filePath(QStringLiteral("home"));
+    qputenv("HOME", QFile::encodeName(homeDir));
+    for (const QString& file : home)
+        writeHostFile(homeDir + QStringLiteral("/.yq2/eraser/") + file, "x");
     // A PATH that holds no engine, so only the game folder's counts.
     const QByteArray path = qgetenv("PATH");
     const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
@@ -487,8 +522,11 @@ void MatchCheckTest::linuxEngineNeedsItsOwnLibrary() {
         rig.c.write(so, makeElf(3, 1));
     else if (library == QLatin1String("game.so text"))
         rig.c.write(so, "not a library");
+    else if (library == QLatin1String("gamei386.so"))
+        rig.c.write(QStringLiteral("C:\\Quake2\\eraser\\gamei386.so"), makeElf(3, 1));
     rig.f.Engine_Combo.pick(int(EngineKind::Yamagi));
     rig.compose();
     rig.host = Probe_Host(rig.f);
-    QCOMPARE(lines(rig.check()), expected.replace(QStringLiteral("ENGINE"), engineFile));
+    QCOMPARE(lines(rig.check()),
+             expected.replace(QStringLiteral("ENGINE"), engineFile).replace(QStringLiteral("HOME"), homeDir));
 }

@@ -77,11 +77,7 @@ void restoreGameDirectory(Main_Form& form, const QString& savedPath) {
     if (!entered && !Enter_Directory(form.fs, form.StartupDir).ok())
         return;
     showGameDirectory(form);
-    if (Game_Directory_Correct(form) || !form.Find_Game_Folders)
-        return;
-    const QString found = Choose_Found_Game_Folder(form, form.Find_Game_Folders());
-    if (!found.isEmpty() && Enter_Directory(form.fs, found).ok())
-        showGameDirectory(form);
+    Offer_Found_Game_Folder(form);
 }
 
 // Step 10: the batch drive; the game drive stays current when it cannot be made current.
@@ -163,6 +159,14 @@ void Upgrade_Wizard(Main_Form& form) {
     // Written only when it changes, so a store that is read-only is not written at every start.
     if (version != ThisVersion || !stored.value())
         form.store.Save_Setting(Startup, QStringLiteral("Version"), ThisVersion);
+}
+
+void Offer_Found_Game_Folder(Main_Form& form) {
+    if (Game_Directory_Correct(form) || !form.Find_Game_Folders)
+        return;
+    const QString found = Choose_Found_Game_Folder(form, form.Find_Game_Folders());
+    if (!found.isEmpty() && Enter_Directory(form.fs, found).ok())
+        showGameDirectory(form);
 }
 
 void Restore_Saved_Options(Main_Form& form, const Startup_Options& saved) {
