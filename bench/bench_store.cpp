@@ -207,8 +207,9 @@ int main() {
     };
     bool met = bench::report("store_startup", bench::compare(bench::runs(51), measured, floor), 2.0);
 
-    // Start-up from the open on, where every page of the store (5,000 maps) is checked to be whole, against
-    // a bare open with no check; the start-up's reads follow on both.
+    // The open of a store with a 5,000-map catalogue, which reads every page once to tell a damaged store
+    // from an empty one, then start-up's reads; the bare open (no check) beside it shows what the check
+    // costs. The open must fit in the 5 ms that start-up's whole store work may take.
     const QString storePath = dir.filePath(QStringLiteral("store.sqlite"));
     const QString barePath = dir.filePath(QStringLiteral("bare.sqlite"));
     const auto openStore = [&] {
@@ -223,7 +224,11 @@ int main() {
             sink += opened.read(bStartup, key, zero).size();
         sink += opened.list(bMaps).size();
     };
-    met = bench::report("store_open_startup", bench::compare(51, openStore, openBare), 2.0) && met;
+    const bench::Comparison open = bench::compare(51, openStore, openBare);
+    const bool openMet = open.medianMs <= 5.0;
+    std::printf("store_open_5000  median %.2f ms  bare open %.2f ms  target <= 5.00 ms%s\n", open.medianMs,
+                open.floorMs, openMet ? "" : "  MISSED");
+    met = openMet && met;
 
     const QString catalogue = QStringLiteral("Catalogue");
     const QByteArray bBig = catalogue.toUtf8();

@@ -195,6 +195,9 @@ int launch(Main_Form& form, WatchedStarter& starter, const HeadlessDialogs& dial
              QStringLiteral("not launched: %1 (--force launches anyway)").arg(Findings_Summary(findings)));
         return ExitFailure;
     }
+    // Asked to stop while the match was checked: the game is not started.
+    if (Noted_Signal() != 0)
+        return ExitSignalled + Noted_Signal();
     const int messagesBefore = dialogs.shown;
     form.Watch_Game = options.wait;
     form.Map_Drives = options.mapDrives;

@@ -77,8 +77,17 @@ QSet<QString> logsInUse(const QStringList& paths) {
     return inUse;
 }
 
+// Whether a log holds its header and nothing more: its game has printed nothing, and may not have opened it.
+bool onlyHeader(const QString& log) {
+    const Result<GuardedFile> file = GuardedFile::open(log);
+    if (!file)
+        return false;
+    const Result<QByteArray> head = file.value().read(0, HeaderBytesKept);
+    return head && head.value().indexOf("\n\n") + 2 == file.value().size();
+}
+
 // Removes the oldest logs until `room` more leave at most GameLogsKept, sparing a log in use and a log made
-// in the last minute (its game may not have opened it yet).
+// in the last minute that holds only its header (its game may not have opened it yet).
 void pruneLogs(const QString& folder, int room) {
     QStringList logs = logsOldestFirst(folder);
     qsizetype excess = logs.size() + room - GameLogsKept;
@@ -91,7 +100,7 @@ void pruneLogs(const QString& folder, int room) {
     for (const QString& log : std::as_const(logs)) {
         if (excess <= 0)
             break;
-        if (inUse.contains(log) || QFileInfo(log).lastModified().toUTC() > recent)
+        if (inUse.contains(log) || (QFileInfo(log).lastModified().toUTC() > recent && onlyHeader(log)))
             continue;
         if (QFile::remove(log))
             --excess;
@@ -178,9 +187,24 @@ QString newestGameLog(const QString& folder) {
 }
 
 void appendToGameLog(const QString& file, const QString& line) {
-    QFile log(file);
-    if (log.open(QIODevice::Append))
-        log.write(line.toUtf8() + '\n');
+    // Without blocking, and only into a regular file: a FIFO put in the log's place would hang the open.
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        const QByteArray bytes = line.toUtf8() + '\n';
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += n;
+        }
+    }
+    ::close(fd);
 }
 
 Result<QString> readGameLog(const QString& file) {

@@ -18,7 +18,8 @@ constexpr int GameLogsKept = 20;
 // Makes a new log in `folder`, named by `when` ("2026-12-13_05-48-12.345.log", later by a millisecond
 // when that name is taken, also by a launch at the same moment), holding the plan's command line, host
 // command, folder and the variables Skarnhold sets, then a blank line. The oldest logs are removed to keep
-// GameLogsKept, but never one a running game still writes or one made in the last minute.
+// GameLogsKept, but never one a running game still writes, nor one made in the last minute that holds only
+// its header (its game may not have opened it yet).
 Result<QString> createGameLog(const QString& folder, const LaunchPlan& plan, const QDateTime& when);
 
 // The newest log in `folder`; empty when there is none.
