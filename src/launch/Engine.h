@@ -25,3 +25,7 @@ NativeEngine Native_Engine(const Main_Form& form);
 
 // The executable piece of the command line: the engine's path, or its bare name when none was found.
 QString Engine_Executable(const NativeEngine& engine);
+
+// `text` as one word of a POSIX shell: as it is when it holds only characters no shell reads specially,
+// otherwise in single quotes (a single quote inside as '\'').
+QString Shell_Word(const QString& text);

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void everyFailedWriteIsNamed();
     void signalClosesTheWindow_data();
     void signalClosesTheWindow();
+    void signalClosesAStartUpBoxAndShutsDown();
     void checkPrintsFindingsAndExitsByTheWorst();
     void engineOverridesTheStoredOneForOneRun_data();
     void engineOverridesTheStoredOneForOneRun();
@@ -444,7 +445,8 @@ const QString BareFolderFindings = QStringLiteral(
     "error: C:\\Quake2\\baseq2 is missing: it holds the game's own data\n"
     "error: C:\\Quake2\\eraser\\pak0.pak is cut short: it ends inside its header\n"
     "error: C:\\Quake2\\eraser\\pak2.pak is cut short: it ends inside its header\n"
-    "error: Map q2dm1 is not installed: no maps\\q2dm1.bsp in baseq2 or eraser, loose or in a pak file\n"
+    "error: Map \"The Edge\" (q2dm1) is not installed: no maps\\q2dm1.bsp in baseq2 or eraser, loose or in the "
+    "game's data files\n"
     "warning: C:\\Quake2\\eraser\\bots.cfg is missing, so the add-on has no bots to spawn\n"
     "error: C:\\Quake2\\eraser\\chat.txt is missing, and the add-on stops with an error when bot chat is "
     "on\n");
@@ -819,6 +821,37 @@ void CliTest::signalClosesTheWindow() {
     // Shut-down ran: the options the store did not hold were added, the one it held is kept.
     QCOMPARE(rig.run({"settings", "get", "Startup", "Skill"}).out, QStringLiteral("1\n"));
     QCOMPARE(rig.run({"settings", "get", "Startup", "Lag"}).out, QStringLiteral("3\n"));
+}
+
+// A logout while start-up shows a message box: the box closes, start-up ends without asking more, and the
+// window closes with the ordinary shut-down, instead of the program waiting for the box to be answered.
+void CliTest::signalClosesAStartUpBoxAndShutsDown() {
+    Rig rig;
+    makeGameFolder(rig.drive);
+    // Settings without a version: start-up clears them as an old version's, then says so in a box.
+    rig.setStartup({{"Path", "C:\\Quake2"}});
+    QCOMPARE(rig.run({"settings", "delete", "Startup", "Version"}).code, 0);
+    QProcess window;
+    QProcessEnvironment env = rig.env;
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    window.setProcessEnvironment(env);
+    window.setWorkingDirectory(rig.workingDir);
+    window.start(QStringLiteral(SKARNHOLD_BINARY),
+                 {QStringLiteral("--drives"), QStringLiteral("C:=") + rig.drive.root,
+                  QStringLiteral("--settings"), rig.store});
+    QVERIFY(window.waitForStarted(5000));
+    // The settings are gone just before the box shows.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.run({"settings", "list", "Startup"}).out.isEmpty(), 20000);
+    QThread::msleep(300);
+    QCOMPARE(window.state(), QProcess::Running);
+
+    QVERIFY(::kill(pid_t(window.processId()), SIGTERM) == 0);
+    QVERIFY2(window.waitForFinished(20000), "the box kept the program waiting");
+    QCOMPARE(window.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(window.exitCode(), 0);
+    // Start-up went on after the box, and shut-down saved the options.
+    QCOMPARE(rig.run({"settings", "get", "Startup", "Version"}).out, QStringLiteral("1.06\n"));
+    QCOMPARE(rig.run({"settings", "get", "Startup", "Skill"}).out, QStringLiteral("1\n"));
 }
 
 // One line a finding on standard output; the exit code says whether the match would start (3) or not (1).

@@ -97,9 +97,14 @@ private Q_SLOTS:
         rig.f.Engine_Combo.pick(engine);
 
         const QString line = rig.line();
-        QCOMPARE(line, folder + QLatin1Char('/') + program +
-                           (basedir ? QStringLiteral(" +set basedir ") + folder : QString()) + Rest);
-        QCOMPARE(rig.f.EnginePath_Label.caption(), folder + QLatin1Char('/') + program);
+        // The engine as a shell word: a folder with blanks (or "&") is quoted, so that the line copied into a
+        // shell starts this program.
+        const QString path = folder + QLatin1Char('/') + program;
+        const QString arguments = (basedir ? QStringLiteral(" +set basedir ") + folder : QString()) + Rest;
+        QCOMPARE(line, (basedir ? path : QLatin1Char('\'') + path + QLatin1Char('\'')) + arguments);
+        QCOMPARE(rig.f.EnginePath_Label.caption(), path);
+        QCOMPARE(rig.f.ExeLaunch_Option.caption(),
+                 QStringLiteral("Launch using the '%1' program").arg(program));
         // The add-on built for Linux reads the same files.
         QCOMPARE(rig.cfg(), wineCfg);
 
@@ -128,7 +133,7 @@ private Q_SLOTS:
         QVERIFY2(log.contains("stand-in engine ran\n"), log.constData());
         const Record record = waitForRecord(folder);
         QVERIFY2(!record.arguments.isEmpty(), "the stand-in engine did not run");
-        QCOMPARE(record.arguments.join(QLatin1Char(' ')), line);
+        QCOMPARE(record.arguments.join(QLatin1Char(' ')), path + arguments);
         QCOMPARE(record.workingFolder, folder);
         QVERIFY(record.environment.contains(QStringLiteral("SKARNHOLD_PEER=one two")));
     }
@@ -151,6 +156,7 @@ private Q_SLOTS:
         QCOMPARE(rig.script(), wineScript);
 
         rig.f.Engine_Combo.pick(int(EngineKind::Wine));
+        QCOMPARE(rig.f.ExeLaunch_Option.caption(), QStringLiteral("Launch using the 'quake2.exe' file"));
         QVERIFY(rig.f.BatchLaunch_Option.enabled());
         QVERIFY(rig.f.BatchLaunch_Option.value());
         QVERIFY(rig.f.Batch_File.enabled());

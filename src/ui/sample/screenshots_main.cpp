@@ -6,15 +6,19 @@
 #include "Dialogs.h"
 #include "FileSystem.h"
 #include "MainWindow.h"
+#include "MatchCheckLine.h"
 #include "Presets.h"
 #include "ProcessStarter.h"
 #include "SampleGame.h"
 #include "SettingsStore.h"
 #include "Startup.h"
 #include "TabStrip.h"
+#include "Wire_Check.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -47,6 +51,7 @@ int main(int argc, char** argv) {
     RecordingDialogs dialogs;
     RecordingProcessStarter starter;
     auto form = Create_Main_Form(Services{store, fs, dialogs, starter});
+    Wire_Match_Check(*form);
     Form_Load(*form);
     Main_Form& f = *form;
     f.CTF_Option.setValue(true);
@@ -94,6 +99,27 @@ int main(int argc, char** argv) {
     tabs->setCurrentIndex(0);
     f.Dir1.setPath(QStringLiteral("C:\\"));
     shoot(&window, QStringLiteral("first-start"));
+    // The findings of the match check, listed over the window as a click on its line lists them.
+    tabs->setCurrentIndex(1);
+    f.Dir1.setPath(QStringLiteral("C:\\Quake2"));
+    f.BotChat_Check.click();
+    if (auto* check = window.findChild<MatchCheckLine*>(); check && check->isVisible()) {
+        check->showFindings();
+        QElapsedTimer shown;
+        shown.start();
+        while (shown.elapsed() < 500)
+            QApplication::processEvents();
+        if (QWidget* list = check->findingsWindow()) {
+            const QRect both = window.frameGeometry().united(list->frameGeometry());
+            const QPixmap screen =
+                window.screen()->grabWindow(0, both.x(), both.y(), both.width(), both.height());
+            const QString file = QDir(out).filePath(QStringLiteral("match-check.png"));
+            if (!screen.save(file))
+                ++failures;
+            std::printf("%s\n", qPrintable(file));
+            list->close();
+        }
+    }
     window.showAbout();
     shoot(window.aboutBox(), QStringLiteral("about"));
     window.aboutBox()->close();
