@@ -88,9 +88,14 @@ void MatchCheckLine::showFindings() {
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list);
+    // Tall enough for every finding as it wraps, up to a dozen lines.
     const QFontMetrics metrics = list->fontMetrics();
-    window->resize(std::max(metrics.averageCharWidth() * 90, width()),
-                   metrics.lineSpacing() * int(std::min<qsizetype>(findings.size() + 1, 12)) + 12);
+    const int wide = std::max(metrics.averageCharWidth() * 90, width());
+    const int textWidth = wide - style()->pixelMetric(QStyle::PM_SmallIconSize) - 24;
+    int lines = 0;
+    for (int i = 0; i < list->count(); ++i)
+        lines += std::max(1, (metrics.horizontalAdvance(list->item(i)->text()) + textWidth - 1) / textWidth);
+    window->resize(wide, metrics.lineSpacing() * std::min(lines, 12) + 4 * list->count() + 12);
     // Below the line, or above it where the screen ends first.
     QPoint at = mapToGlobal(rect().bottomLeft());
     if (const QScreen* shown = screen();

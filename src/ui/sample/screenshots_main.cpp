@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -41,6 +42,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write the sample game folder\n");
         return 1;
     }
+    // A Wine prefix whose drive C: is the sample's, so the pictures show no finding of this machine's.
+    const QString prefix = root.filePath(QStringLiteral("prefix"));
+    QDir().mkpath(prefix + QStringLiteral("/dosdevices"));
+    QFile::link(root.path(), prefix + QStringLiteral("/dosdevices/c:"));
+    qputenv("WINEPREFIX", QFile::encodeName(prefix));
     FileSystem::DriveMap drives;
     drives.insert(QLatin1Char('C'), root.path());
     FileSystem fs(drives, root.path() + QStringLiteral("/Quake2"));
@@ -103,6 +109,15 @@ int main(int argc, char** argv) {
     tabs->setCurrentIndex(1);
     f.Dir1.setPath(QStringLiteral("C:\\Quake2"));
     f.BotChat_Check.click();
+    // Two things a player meets: a skin gone from a bot's model, and a map chosen that is not installed.
+    if (f.DMSpawn_List.count() > 0 && !f.BotRoster.empty()) {
+        const BotRecord& bot = f.BotRoster.front();
+        QFile::remove(
+            root.filePath(QStringLiteral("Quake2/baseq2/players/%1/%2.pcx").arg(bot.Model, bot.Skin)));
+        f.DMSpawn_List.setChecked(0, true);
+    }
+    if (f.Map_List.count() > 0)
+        f.Map_List.click(f.Map_List.count() - 1);
     if (auto* check = window.findChild<MatchCheckLine*>(); check && check->isVisible()) {
         check->showFindings();
         QElapsedTimer shown;
