@@ -94,6 +94,17 @@ struct Rig {
                 QString::fromUtf8(p.readAllStandardError())};
     }
 
+    // Starts the window, without a display, on the drive and the store.
+    void startWindow(QProcess& window) const {
+        QProcessEnvironment windowEnv = env;
+        windowEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        window.setProcessEnvironment(windowEnv);
+        window.setWorkingDirectory(workingDir);
+        window.start(QStringLiteral(SKARNHOLD_BINARY),
+                     {QStringLiteral("--drives"), QStringLiteral("C:=") + drive.root,
+                      QStringLiteral("--settings"), store});
+    }
+
     void set(const QString& section, const QString& key, const QString& value) const {
         const Run r = run({QStringLiteral("settings"), QStringLiteral("set"), section, key, value});
         QVERIFY2(r.code == 0, qPrintable(r.err));
@@ -445,7 +456,8 @@ const QString BareFolderFindings = QStringLiteral(
     "error: C:\\Quake2\\baseq2 is missing: it holds the game's own data\n"
     "error: C:\\Quake2\\eraser\\pak0.pak is cut short: it ends inside its header\n"
     "error: C:\\Quake2\\eraser\\pak2.pak is cut short: it ends inside its header\n"
-    "error: Map \"The Edge\" (q2dm1) is not installed: no maps\\q2dm1.bsp in baseq2 or eraser, loose or in the "
+    "error: Map \"The Edge\" (q2dm1) is not installed: no maps\\q2dm1.bsp in baseq2 or eraser, loose or in "
+    "the "
     "game's data files\n"
     "warning: C:\\Quake2\\eraser\\bots.cfg is missing, so the add-on has no bots to spawn\n"
     "error: C:\\Quake2\\eraser\\chat.txt is missing, and the add-on stops with an error when bot chat is "
@@ -802,13 +814,7 @@ void CliTest::signalClosesTheWindow() {
     makeGameFolder(rig.drive);
     rig.setStartup({{"Path", "C:\\Quake2"}, {"Lag", "3"}});
     QProcess window;
-    QProcessEnvironment env = rig.env;
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    window.setProcessEnvironment(env);
-    window.setWorkingDirectory(rig.workingDir);
-    window.start(QStringLiteral(SKARNHOLD_BINARY),
-                 {QStringLiteral("--drives"), QStringLiteral("C:=") + rig.drive.root,
-                  QStringLiteral("--settings"), rig.store});
+    rig.startWindow(window);
     QVERIFY(window.waitForStarted(5000));
     // Start-up writes launcher.cfg after the signals are taken over.
     const QString cfg = rig.drive.host(QStringLiteral("C:\\Quake2\\eraser\\launcher.cfg"));
@@ -832,13 +838,7 @@ void CliTest::signalClosesAStartUpBoxAndShutsDown() {
     rig.setStartup({{"Path", "C:\\Quake2"}});
     QCOMPARE(rig.run({"settings", "delete", "Startup", "Version"}).code, 0);
     QProcess window;
-    QProcessEnvironment env = rig.env;
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    window.setProcessEnvironment(env);
-    window.setWorkingDirectory(rig.workingDir);
-    window.start(QStringLiteral(SKARNHOLD_BINARY),
-                 {QStringLiteral("--drives"), QStringLiteral("C:=") + rig.drive.root,
-                  QStringLiteral("--settings"), rig.store});
+    rig.startWindow(window);
     QVERIFY(window.waitForStarted(5000));
     // The settings are gone just before the box shows.
     QTRY_VERIFY_WITH_TIMEOUT(rig.run({"settings", "list", "Startup"}).out.isEmpty(), 20000);
