@@ -521,7 +521,9 @@ Status startOnPreset(SettingsStore& store, const QString& name) {
     const std::optional<Preset> preset = Read_Preset(store, name);
     if (!preset)
         return Status::failure(noPreset(store, name));
-    return Make_Saved_Setup(store, *preset);
+    const Status made = Make_Saved_Setup(store, *preset);
+    // The window of a later start shows the preset its setup came from.
+    return made.ok() ? Remember_Preset(store, name) : made;
 }
 
 int runPresetCommand(SettingsStore& store, const QStringList& command, const QStringList& invocation,

@@ -130,6 +130,9 @@ private:
     void warning(FixPage page, const QString& message) {
         findings_.append({Severity::Warning, message, page});
     }
+    void botWarning(const QString& bot, const QString& message) {
+        findings_.append({Severity::Warning, message, FixPage::BotConfig, bot});
+    }
 
     QString win(const QString& relative) const { return gameFilePath(gameDir_, relative); }
 
@@ -233,6 +236,14 @@ private:
         }
     }
 
+    // The map to play as the player chose it: by its long name and code where the list shows long names.
+    QString mapAsChosen() const {
+        const QString entry = form_.Map_List.item(form_.Map_List.listIndex());
+        if (form_.SMap_Option.value() || entry.isEmpty() || entry == mapToPlay_)
+            return mapToPlay_;
+        return QStringLiteral("%1 (%2)").arg(quoted(entry), mapToPlay_);
+    }
+
     QString mapPath(const QString& code) {
         QString path = code;
         path.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -241,9 +252,9 @@ private:
 
     void checkMaps() {
         if (!mapToPlay_.isEmpty() && !gameFinds(mapPath(mapToPlay_)))
-            error(FixPage::GameConfig, QStringLiteral("Map %1 is not installed: no maps\\%1.bsp in baseq2 or "
-                                                      "eraser, loose or in a pak file")
-                                           .arg(mapToPlay_));
+            error(FixPage::GameConfig, QStringLiteral("Map %1 is not installed: no maps\\%2.bsp in baseq2 or "
+                                                      "eraser, loose or in the game's data files")
+                                           .arg(mapAsChosen(), mapToPlay_));
         const QString rotationPath = win(QStringLiteral("eraser\\maps.txt"));
         if (entry(eraserHost_, QStringLiteral("maps.txt")).isEmpty())
             return;
@@ -316,11 +327,11 @@ private:
         for (const BotLine& bot : file.bots) {
             const QString key = bot.bot.Name.toLower();
             if (const BotLine* first = byName.value(key))
-                warning(
-                    FixPage::BotConfig,
-                    QStringLiteral("Two bots are named %1 (bots.cfg lines %2 and %3), and "
-                                   "only the first of them can spawn")
-                        .arg(quoted(bot.bot.Name), QString::number(first->line), QString::number(bot.line)));
+                botWarning(bot.bot.Name,
+                           QStringLiteral("Two bots are named %1 (bots.cfg lines %2 and %3), and "
+                                          "only the first of them can spawn")
+                               .arg(quoted(bot.bot.Name), QString::number(first->line),
+                                    QString::number(bot.line)));
             else
                 byName.insert(key, &bot);
         }
@@ -352,24 +363,23 @@ private:
                     .arg(quoted(bot.Name), QString::number(line->line));
             };
             if (bot.Name.compare(QLatin1String("Eraser"), Qt::CaseInsensitive) == 0)
-                warning(FixPage::BotConfig,
-                        where() + QStringLiteral(": the add-on ignores a bot named Eraser"));
+                botWarning(bot.Name, where() + QStringLiteral(": the add-on ignores a bot named Eraser"));
             else if (bot.Name.size() > ShownNameLength)
-                warning(FixPage::BotConfig,
-                        where() + QStringLiteral(": the game shows only the first %1 characters, %2")
-                                      .arg(ShownNameLength)
-                                      .arg(quoted(bot.Name.left(ShownNameLength))));
+                botWarning(bot.Name,
+                           where() + QStringLiteral(": the game shows only the first %1 characters, %2")
+                                         .arg(ShownNameLength)
+                                         .arg(quoted(bot.Name.left(ShownNameLength))));
             if (chosen) {
                 const QString why = consoleMisreads(bot.Name, tildeIsBlank);
                 if (!why.isEmpty())
-                    warning(FixPage::BotConfig,
-                            where() + QStringLiteral(": %1, so this bot does not spawn").arg(why));
+                    botWarning(bot.Name,
+                               where() + QStringLiteral(": %1, so this bot does not spawn").arg(why));
             }
             if (bot.FaveWeapon < 0 || bot.FaveWeapon == 1 || bot.FaveWeapon > 9)
-                warning(FixPage::BotConfig,
-                        where() +
-                            QStringLiteral(": favourite weapon %1 is none the add-on knows (0, or 2 to 9)")
-                                .arg(bot.FaveWeapon));
+                botWarning(bot.Name,
+                           where() +
+                               QStringLiteral(": favourite weapon %1 is none the add-on knows (0, or 2 to 9)")
+                                   .arg(bot.FaveWeapon));
             const QString model = bot.Model.toLower();
             auto& use = models[model];
             if (!use.first) {
@@ -402,9 +412,9 @@ private:
             if (!name.isEmpty() && gameFolders(QStringLiteral("players/") + name).isEmpty() &&
                 !gameFinds(QStringLiteral("players/") + name + QStringLiteral("/tris.md2"))) {
                 missingModels.insert(model);
-                warning(FixPage::BotConfig, who(use) + QStringLiteral(": model %1 is not installed (no "
-                                                                      "baseq2\\players\\%1)")
-                                                           .arg(name));
+                botWarning(use.first->bot.Name, who(use) + QStringLiteral(": model %1 is not installed (no "
+                                                                          "baseq2\\players\\%1)")
+                                                               .arg(name));
             }
         }
         for (const QString& skin : skinOrder) {
@@ -413,10 +423,9 @@ private:
             if (missingModels.contains(bot.Model.toLower()))
                 continue;
             if (!gameFinds(QStringLiteral("players/%1/%2.pcx").arg(bot.Model, bot.Skin)))
-                warning(FixPage::BotConfig,
-                        who(use) + QStringLiteral(": skin %1 of model %2 is not installed (no "
-                                                  "baseq2\\players\\%2\\%1.pcx)")
-                                       .arg(bot.Skin, bot.Model));
+                botWarning(bot.Name, who(use) + QStringLiteral(": skin %1 of model %2 is not installed (no "
+                                                               "baseq2\\players\\%2\\%1.pcx)")
+                                                    .arg(bot.Skin, bot.Model));
         }
     }
 

@@ -266,9 +266,10 @@ Status Eraser_Command_Line(Main_Form& form) {
                               : QStringLiteral("+skill ") + form.BotSkill_Combo.text();
     const QString fragLimit =
         form.FragLimit_Text.text().isEmpty() ? QStringLiteral("0") : form.FragLimit_Text.text();
-    // A native engine is a host program: it is named by its host path and reads the game folder's host path.
+    // A native engine is a host program: it is named by its host path, quoted as a shell needs it so that
+    // the line can be copied into one, and reads the game folder's host path.
     const bool native = Native_Engine_Chosen(form);
-    const QString executable = native                           ? Engine_Executable(Native_Engine(form))
+    const QString executable = native ? Shell_Word(Engine_Executable(Native_Engine(form)))
                                : !form.ExeLaunch_Option.value() ? QStringLiteral("quake2.exe")
                                : gameDir.size() == 3            ? gameDir + QStringLiteral("quake2.exe")
                                                                 : gameDir + QStringLiteral("\\quake2.exe");

@@ -44,3 +44,7 @@ struct EngineHome {
     QStringList shadowing;
 };
 EngineHome Engine_Home(EngineKind kind);
+
+// `text` as one word of a POSIX shell: as it is when it holds only characters no shell reads specially,
+// otherwise in single quotes (a single quote inside as '\'').
+QString Shell_Word(const QString& text);

@@ -19,6 +19,9 @@ const QString HeaderSection = QStringLiteral("Skarnhold Preset");
 const QString FileFormat = QStringLiteral("1");
 const QString OptionsPrefix = QStringLiteral("Preset: ");
 const QString FlagsPrefix = QStringLiteral("Preset Flags: ");
+// Which preset the window shows as current; not a preset itself (no "Preset: " prefix).
+const QString PresetsSection = QStringLiteral("Presets");
+const QString CurrentKey = QStringLiteral("Current");
 constexpr int NameLimit = 60;
 
 QString optionsSection(const QString& name) {
@@ -465,4 +468,17 @@ QString Preset_Desktop_File_Name(const QString& presetName) {
     if (slug.isEmpty())
         slug = QStringLiteral("preset");
     return QStringLiteral("skarnhold-%1.desktop").arg(slug);
+}
+
+Status Remember_Preset(SettingsStore& store, const QString& name) {
+    if (name.isEmpty()) {
+        store.Delete_Key(PresetsSection, CurrentKey);
+        return Status::success();
+    }
+    return store.Save_Setting(PresetsSection, CurrentKey, name);
+}
+
+QString Remembered_Preset(const SettingsStore& store) {
+    const QString name = store.Read_Setting(PresetsSection, CurrentKey);
+    return !name.isEmpty() && Read_Preset(store, name) ? name : QString();
 }

@@ -44,6 +44,11 @@ Preset Preset_From_Form(const Main_Form& form, const QString& name);
 // section, in one transaction. The next start-up, or a restore, then puts it into the window.
 Status Make_Saved_Setup(SettingsStore& store, const Preset& preset);
 
+// The preset the saved setup was last made from, so that the next start shows it as the current one: the
+// name, or empty for none. Remembered_Preset gives it only while that preset exists.
+Status Remember_Preset(SettingsStore& store, const QString& name);
+QString Remembered_Preset(const SettingsStore& store);
+
 // Empty when `value` is one the window offers for the "Startup" key `key`; otherwise why not. Unknown keys
 // are not checked here.
 QString Check_Option_Value(const QString& key, const QString& value);

@@ -51,7 +51,21 @@ void QtDialogs::release() {
     message(withHeld(last), title, icon);
 }
 
+void QtDialogs::closeAll() {
+    closing_ = true;
+    // Each box closes as Escape closes it; a box under another one comes next.
+    for (int open = 0; open < 8; ++open) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->close())
+            break;
+    }
+}
+
 void QtDialogs::message(const QString& text, const QString& title, MessageIcon icon) {
+    if (closing_) {
+        ConsoleDialogs().message(text, title, icon);
+        return;
+    }
     if (holding_) {
         held_.append({text, title, icon});
         return;
@@ -60,26 +74,35 @@ void QtDialogs::message(const QString& text, const QString& title, MessageIcon i
     box.exec();
 }
 
-bool QtDialogs::question(const QString& text, const QString& title, MessageIcon icon) {
+bool QtDialogs::question(const QString& text, const QString& title, MessageIcon icon,
+                         DefaultAnswer preferred) {
+    if (closing_)
+        return false;
     QMessageBox box(boxIcon(icon), title, withHeld(text), QMessageBox::Yes | QMessageBox::No, parent());
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(preferred == DefaultAnswer::No ? QMessageBox::No : QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
 int QtDialogs::choose(const QString& prompt, const QString& title, const QStringList& items) {
+    if (closing_)
+        return -1;
     bool ok = false;
     const QString picked = QInputDialog::getItem(parent(), title, withHeld(prompt), items, 0, false, &ok);
     return ok ? int(items.indexOf(picked)) : -1;
 }
 
 QString QtDialogs::input(const QString& prompt, const QString& title, const QString& defaultText) {
+    if (closing_)
+        return {};
     bool ok = false;
     const QString text = QInputDialog::getText(parent(), title, prompt, QLineEdit::Normal, defaultText, &ok);
     return ok ? text : QString();
 }
 
 QString QtDialogs::chooseProgram(const QString& title, const QString& folder) {
+    if (closing_)
+        return {};
     return QFileDialog::getOpenFileName(parent(), title, folder);
 }
 

@@ -10,6 +10,10 @@ class QtDialogs : public Dialogs {
 public:
     explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
     void setParentWindow(QWidget* parent) { parent_ = parent; }
+    // The program is asked to end (a logout): closes the box on show, as Escape would, and from then on
+    // asks nothing: messages go to standard error, questions are answered No, choices are cancelled.
+    void closeAll();
+    bool closing() const { return closing_; }
 
     // From hold() to release() messages wait instead of showing; the first question or choice after that
     // says them first, in its own box, and release() shows whatever is left as one box. So start-up, which
@@ -18,7 +22,8 @@ public:
     void release();
 
     void message(const QString& text, const QString& title, MessageIcon icon) override;
-    bool question(const QString& text, const QString& title, MessageIcon icon) override;
+    bool question(const QString& text, const QString& title, MessageIcon icon,
+                  DefaultAnswer preferred = DefaultAnswer::Yes) override;
     QString input(const QString& prompt, const QString& title, const QString& defaultText) override;
     int choose(const QString& prompt, const QString& title, const QStringList& items) override;
     void beep() override;
@@ -35,4 +40,5 @@ private:
         MessageIcon icon;
     };
     QList<Held> held_;
+    bool closing_ = false;
 };

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void everyFailedWriteIsNamed();
     void signalClosesTheWindow_data();
     void signalClosesTheWindow();
+    void signalClosesAStartUpBoxAndShutsDown();
     void checkPrintsFindingsAndExitsByTheWorst();
     void engineOverridesTheStoredOneForOneRun_data();
     void engineOverridesTheStoredOneForOneRun();
@@ -92,6 +93,17 @@ struct Rig {
             qFatal("skarnhold did not finish");
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    // Starts the window, without a display, on the drive and the store.
+    void startWindow(QProcess& window) const {
+        QProcessEnvironment windowEnv = env;
+        windowEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        window.setProcessEnvironment(windowEnv);
+        window.setWorkingDirectory(workingDir);
+        window.start(QStringLiteral(SKARNHOLD_BINARY),
+                     {QStringLiteral("--drives"), QStringLiteral("C:=") + drive.root,
+                      QStringLiteral("--settings"), store});
     }
 
     void set(const QString& section, const QString& key, const QString& value) const {
@@ -445,7 +457,9 @@ const QString BareFolderFindings = QStringLiteral(
     "error: C:\\Quake2\\baseq2 is missing: it holds the game's own data\n"
     "error: C:\\Quake2\\eraser\\pak0.pak is cut short: it ends inside its header\n"
     "error: C:\\Quake2\\eraser\\pak2.pak is cut short: it ends inside its header\n"
-    "error: Map q2dm1 is not installed: no maps\\q2dm1.bsp in baseq2 or eraser, loose or in a pak file\n"
+    "error: Map \"The Edge\" (q2dm1) is not installed: no maps\\q2dm1.bsp in baseq2 or eraser, loose or in "
+    "the "
+    "game's data files\n"
     "warning: C:\\Quake2\\eraser\\bots.cfg is missing, so the add-on has no bots to spawn\n"
     "error: C:\\Quake2\\eraser\\chat.txt is missing, and the add-on stops with an error when bot chat is "
     "on\n");
@@ -823,13 +837,7 @@ void CliTest::signalClosesTheWindow() {
     makeGameFolder(rig.drive);
     rig.setStartup({{"Path", "C:\\Quake2"}, {"Lag", "3"}});
     QProcess window;
-    QProcessEnvironment env = rig.env;
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    window.setProcessEnvironment(env);
-    window.setWorkingDirectory(rig.workingDir);
-    window.start(QStringLiteral(SKARNHOLD_BINARY),
-                 {QStringLiteral("--drives"), QStringLiteral("C:=") + rig.drive.root,
-                  QStringLiteral("--settings"), rig.store});
+    rig.startWindow(window);
     QVERIFY(window.waitForStarted(5000));
     // Start-up writes launcher.cfg after the signals are taken over.
     const QString cfg = rig.drive.host(QStringLiteral("C:\\Quake2\\eraser\\launcher.cfg"));
@@ -842,6 +850,31 @@ void CliTest::signalClosesTheWindow() {
     // Shut-down ran: the options the store did not hold were added, the one it held is kept.
     QCOMPARE(rig.run({"settings", "get", "Startup", "Skill"}).out, QStringLiteral("1\n"));
     QCOMPARE(rig.run({"settings", "get", "Startup", "Lag"}).out, QStringLiteral("3\n"));
+}
+
+// A logout while start-up shows a message box: the box closes, start-up ends without asking more, and the
+// window closes with the ordinary shut-down, instead of the program waiting for the box to be answered.
+void CliTest::signalClosesAStartUpBoxAndShutsDown() {
+    Rig rig;
+    makeGameFolder(rig.drive);
+    // Settings without a version: start-up clears them as an old version's, then says so in a box.
+    rig.setStartup({{"Path", "C:\\Quake2"}});
+    QCOMPARE(rig.run({"settings", "delete", "Startup", "Version"}).code, 0);
+    QProcess window;
+    rig.startWindow(window);
+    QVERIFY(window.waitForStarted(5000));
+    // The settings are gone just before the box shows.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.run({"settings", "list", "Startup"}).out.isEmpty(), 20000);
+    QThread::msleep(300);
+    QCOMPARE(window.state(), QProcess::Running);
+
+    QVERIFY(::kill(pid_t(window.processId()), SIGTERM) == 0);
+    QVERIFY2(window.waitForFinished(20000), "the box kept the program waiting");
+    QCOMPARE(window.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(window.exitCode(), 0);
+    // Start-up went on after the box, and shut-down saved the options.
+    QCOMPARE(rig.run({"settings", "get", "Startup", "Version"}).out, QStringLiteral("1.06\n"));
+    QCOMPARE(rig.run({"settings", "get", "Startup", "Skill"}).out, QStringLiteral("1\n"));
 }
 
 // One line a finding on standard output; the exit code says whether the match would start (3) or not (1).

@@ -519,6 +519,7 @@ void StartupTest::storeThatCannotBeSavedIsSaidBeforeStart() {
     QVERIFY(Accept_Store(unreadable, dialogs));  // Yes: on defaults
     QCOMPARE(dialogs.questions().size(), 2);
     QCOMPARE(dialogs.questions().first().title, QStringLiteral("Settings Store Error"));
+    QCOMPARE(dialogs.questions().first().preferred, DefaultAnswer::Yes); // No ends the program
     QCOMPARE(dialogs.questions().first().text,
              QStringLiteral("Cannot open the settings store %1: file is not a database\n\n"
                             "Continue on default settings, without saving them?")

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void cleanGameGivesNoFinding();
     void eachDefectGivesItsFinding_data();
     void eachDefectGivesItsFinding();
+    void choosingABotFindingSelectsTheBot();
     void pakDirectoryIsReadFromItsTable();
     void brokenPaksGiveAReasonNotACrash_data();
     void brokenPaksGiveAReasonNotACrash();
@@ -75,8 +76,12 @@ void MatchCheckTest::eachDefectGivesItsFinding_data() {
 
     QTest::newRow("missing map") << "play q2dm9"
                                  << "error: Map q2dm9 is not installed: no maps\\q2dm9.bsp in baseq2 or "
-                                    "eraser, loose or in a pak file "
+                                    "eraser, loose or in the game's data files "
                                     "[Game Config]";
+    QTest::newRow("missing map chosen by its long name")
+        << "play long The Nameless Place"
+        << "error: Map \"The Nameless Place\" (q2dm9) is not installed: no maps\\q2dm9.bsp in baseq2 or "
+           "eraser, loose or in the game's data files [Game Config]";
     QTest::newRow("map only in a pak") << "play BASE1"
                                        << "";
     QTest::newRow("rotation line the add-on splits")
@@ -173,7 +178,11 @@ void MatchCheckTest::eachDefectGivesItsFinding() {
     CheckRig rig;
     Main_Form& f = rig.f;
     const QString line = f.CommLine_Text.text();
-    if (defect.startsWith(QLatin1String("play "))) {
+    if (defect.startsWith(QLatin1String("play long "))) {
+        f.LMap_Option.setValue(true);
+        rig.store.Save_Setting(QStringLiteral("Maps"), defect.mid(10), QStringLiteral("q2dm9"));
+        rig.showMaps({defect.mid(10)}, 0);
+    } else if (defect.startsWith(QLatin1String("play "))) {
         rig.showMaps({defect.mid(5)}, 0);
     } else if (defect == QLatin1String("rotation split")) {
         rig.c.write(QStringLiteral("C:\\Quake2\\eraser\\maps.txt"), "q2dm1\r\nbase1.bsp\r\n");
@@ -248,6 +257,31 @@ void MatchCheckTest::eachDefectGivesItsFinding() {
     if (f.CommLine_Text.text() == line)
         rig.compose();
     QCOMPARE(lines(rig.check()), expected);
+}
+
+// A finding about a bot of bots.cfg names the bot, and choosing it selects that bot on Bot Config as a click
+// in the list would (its settings shown); other findings leave the roster's selection alone.
+void MatchCheckTest::choosingABotFindingSelectsTheBot() {
+    CheckRig rig;
+    Main_Form& f = rig.f;
+    rig.writeBots({"\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20", "\"Blade\" \"hunter/athena\" 1 2 3 7 0 0 20",
+                   "\"Viper\" \"male/viper\" 1 2 3 4 0 0 20"});
+    f.BotCfg_List.setListIndex(0);
+    rig.showMaps({QStringLiteral("q2dm9")}, 0);
+    rig.compose();
+    const QList<Finding> findings = rig.check();
+    QStringList bots;
+    for (const Finding& finding : findings)
+        bots << finding.bot;
+    QCOMPARE(bots, (QStringList{QString(), QStringLiteral("Blade"), QStringLiteral("Viper")}));
+
+    Choose_Finding(f, findings[2]);
+    QCOMPARE(f.BotCfg_List.listIndex(), 2);
+    QCOMPARE(f.BotSettings_Frame.caption(), QStringLiteral("Viper Settings"));
+    Choose_Finding(f, findings[0]);
+    QCOMPARE(f.BotCfg_List.listIndex(), 2);
+    Choose_Finding(f, findings[1]);
+    QCOMPARE(f.BotSettings_Frame.caption(), QStringLiteral("Blade Settings"));
 }
 
 void MatchCheckTest::pakDirectoryIsReadFromItsTable() {
@@ -373,6 +407,8 @@ void MatchCheckTest::windowLineFollowsCompositionsAndLaunchAsks() {
                  "The match will not start as it is set up:\n\nC:\\Quake2\\eraser\\gamex86.dll is missing, "
                  "so the game cannot load the add-on\n\nLaunch anyway?"));
     QCOMPARE(rig.dialogs.questions().first().title, QStringLiteral("Match Check"));
+    // Enter does not launch a match that will not start.
+    QCOMPARE(rig.dialogs.questions().first().preferred, DefaultAnswer::No);
     QCOMPARE(rig.starter.starts.size(), 0);
     rig.dialogs.answers = {true};
     f.Launch_Com.click();

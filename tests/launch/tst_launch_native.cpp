@@ -110,8 +110,14 @@ private Q_SLOTS:
         rig.f.Engine_Combo.pick(engine);
 
         const QString line = rig.line();
-        QCOMPARE(line, folder + QLatin1Char('/') + program + pieces.arg(folder) + Rest);
-        QCOMPARE(rig.f.EnginePath_Label.caption(), folder + QLatin1Char('/') + program);
+        // The engine as a shell word: a folder with blanks (or "&") is quoted, so that the line copied into a
+        // shell starts this program.
+        const QString path = folder + QLatin1Char('/') + program;
+        const bool plain = !folder.contains(QLatin1Char(' '));
+        QCOMPARE(line, (plain ? path : QLatin1Char('\'') + path + QLatin1Char('\'')) + pieces.arg(folder) + Rest);
+        QCOMPARE(rig.f.EnginePath_Label.caption(), path);
+        QCOMPARE(rig.f.ExeLaunch_Option.caption(),
+                 QStringLiteral("Launch using the '%1' program").arg(program));
         // The add-on built for Linux reads the same files.
         QCOMPARE(rig.cfg(), wineCfg);
 
@@ -142,8 +148,8 @@ private Q_SLOTS:
         QVERIFY2(!record.arguments.isEmpty(), "the stand-in engine did not run");
         for (QString& argument : folderArguments)
             argument = argument.arg(folder);
-        QCOMPARE(record.arguments, QStringList{folder + QLatin1Char('/') + program} + folderArguments +
-                                       Rest.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+        QCOMPARE(record.arguments,
+                 QStringList{path} + folderArguments + Rest.split(QLatin1Char(' '), Qt::SkipEmptyParts));
         QCOMPARE(record.workingFolder, folder);
         QVERIFY(record.environment.contains(QStringLiteral("SKARNHOLD_PEER=one two")));
     }
@@ -166,6 +172,7 @@ private Q_SLOTS:
         QCOMPARE(rig.script(), wineScript);
 
         rig.f.Engine_Combo.pick(int(EngineKind::Wine));
+        QCOMPARE(rig.f.ExeLaunch_Option.caption(), QStringLiteral("Launch using the 'quake2.exe' file"));
         QVERIFY(rig.f.BatchLaunch_Option.enabled());
         QVERIFY(rig.f.BatchLaunch_Option.value());
         QVERIFY(rig.f.Batch_File.enabled());

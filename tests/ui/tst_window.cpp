@@ -57,6 +57,8 @@ private Q_SLOTS:
     void startUpMessagesComeInOneBoxOverTheWindow();
     void dialogsAskWithQtBoxes_data();
     void dialogsAskWithQtBoxes();
+    void enterGivesTheQuestionsDefaultAnswer_data();
+    void enterGivesTheQuestionsDefaultAnswer();
 };
 
 namespace {
@@ -521,6 +523,11 @@ void WindowTest::everyControlExplainsItselfInATip() {
     QCOMPARE(
         window.findChild<QWidget*>(QStringLiteral("Flag_Check(12)"))->toolTip(),
         QStringLiteral("A player who reaches the map's exit ends the match; without it the exit kills."));
+    // What the box does with an empty value, as leaving it does.
+    QCOMPARE(window.findChild<QWidget*>(QStringLiteral("Lag_Text"))->toolTip(),
+             QStringLiteral("Your own network delay in milliseconds (1 to 999), which the bots take into "
+                            "account. Use 1 when you play on this computer: an empty box or 0 becomes 1 when "
+                            "you leave it."));
     // While disabled, the program's reason is the tip.
     rig.f().CTF_Option.setToolTip(QStringLiteral("CTF is not installed for the Eraser Bot"));
     rig.f().CTF_Option.setEnabled(false);
@@ -741,6 +748,30 @@ void WindowTest::startUpMessagesComeInOneBoxOverTheWindow() {
     QCOMPARE(int(boxes[0].icon), icon);
     QCOMPARE(boxes[0].parent, &window);
     QCOMPARE(boxes[1].text, QStringLiteral("Later"));
+
+void WindowTest::enterGivesTheQuestionsDefaultAnswer_data() {
+    QTest::addColumn<int>("preferred");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("Yes by default") << int(DefaultAnswer::Yes) << true;
+    QTest::newRow("No by default, where Yes does harm") << int(DefaultAnswer::No) << false;
+}
+
+// Enter on a question presses the button the logic chose as the default, whichever has the focus first.
+void WindowTest::enterGivesTheQuestionsDefaultAnswer() {
+    QFETCH(int, preferred);
+    QFETCH(bool, answer);
+    QtDialogs dialogs;
+    QString focused;
+    QTimer::singleShot(0, this, [&focused] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        focused = box->defaultButton() ? box->defaultButton()->text() : QString();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QCOMPARE(dialogs.question(QStringLiteral("The match will not start as it is set up. Launch anyway?"),
+                              QStringLiteral("Match Check"), MessageIcon::Warning, DefaultAnswer(preferred)),
+             answer);
+    QCOMPARE(focused, answer ? QStringLiteral("&Yes") : QStringLiteral("&No"));
 }
 
 QTEST_MAIN(WindowTest)
