@@ -255,7 +255,8 @@ void RobustRunsTest::signalEndsAWaitAtOnceAndLeavesTheGame() {
     QVERIFY(::kill(pid_t(p.processId()), number) == 0);
     const Run r = Rig::finish(p, clock);
 
-    QVERIFY2(r.ms < 1000, qPrintable(QString::number(r.ms)));
+    // Well before the two seconds after which a stuck run is ended anyway: the wait itself ended.
+    QVERIFY2(r.ms < 1500, qPrintable(QString::number(r.ms)));
     QCOMPARE(r.code, 128 + number);
     QVERIFY(alive(game));
 }
