@@ -748,6 +748,7 @@ void WindowTest::startUpMessagesComeInOneBoxOverTheWindow() {
     QCOMPARE(int(boxes[0].icon), icon);
     QCOMPARE(boxes[0].parent, &window);
     QCOMPARE(boxes[1].text, QStringLiteral("Later"));
+}
 
 void WindowTest::enterGivesTheQuestionsDefaultAnswer_data() {
     QTest::addColumn<int>("preferred");
