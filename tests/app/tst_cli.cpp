@@ -863,16 +863,18 @@ void CliTest::signalClosesAStartUpBoxAndShutsDown() {
     QProcess window;
     rig.startWindow(window);
     QVERIFY(window.waitForStarted(5000));
-    // The settings are gone just before the box shows.
-    QTRY_VERIFY_WITH_TIMEOUT(rig.run({"settings", "list", "Startup"}).out.isEmpty(), 20000);
-    QThread::msleep(300);
+    // Start-up has run (its message waits for the window) once the store holds this version again; the
+    // box shows over the window right after.
+    QTRY_COMPARE_WITH_TIMEOUT(rig.run({"settings", "get", "Startup", "Version"}).out,
+                              QStringLiteral("1.06\n"), 20000);
+    QThread::msleep(500);
     QCOMPARE(window.state(), QProcess::Running);
 
     QVERIFY(::kill(pid_t(window.processId()), SIGTERM) == 0);
     QVERIFY2(window.waitForFinished(20000), "the box kept the program waiting");
     QCOMPARE(window.exitStatus(), QProcess::NormalExit);
     QCOMPARE(window.exitCode(), 0);
-    // Start-up went on after the box, and shut-down saved the options.
+    // Shut-down saved the options.
     QCOMPARE(rig.run({"settings", "get", "Startup", "Version"}).out, QStringLiteral("1.06\n"));
     QCOMPARE(rig.run({"settings", "get", "Startup", "Skill"}).out, QStringLiteral("1\n"));
 }
