@@ -16,11 +16,11 @@ int main() {
         sink += read.levels.size() + read.lines;
     };
     const auto floor = [&] { sink += QString::fromLatin1(log).split(QLatin1Char('\n')).size(); };
-    const bool met = bench::report("report_read_5mb", bench::compare(15, measured, floor), 2.0);
+    const bool met = bench::report("report_read_5mb", bench::compare(bench::runs(15), measured, floor), 2.0);
     const Match_Log check = Read_Match_Log(log);
     if (check.levels.isEmpty() || check.levels.first().events.size() < 1000 || sink == 0) {
         std::fprintf(stderr, "bench_report: the log was not read\n");
         return 2;
     }
-    return met ? 0 : 1;
+    return bench::exitStatus(met);
 }

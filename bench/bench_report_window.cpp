@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     QMenu help;
     MatchReports reports(fixture.f(), &window, &help, [] { return QStringLiteral("Bench"); });
     std::vector<double> times;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < bench::runs(11); ++i) {
         const Main_Form::GameRun run{QDateTime::currentDateTime().addSecs(-60), runLog};
         const double start = bench::nowMs(bench::Clock::Wall);
         fixture.f().Game_Finished(run);
@@ -47,5 +47,5 @@ int main(int argc, char** argv) {
     const double ms = bench::median(times);
     const bool met = ms <= 100.0;
     std::printf("report_window_5mb  median %.2f ms  target <= 100.00 ms%s\n", ms, met ? "" : "  MISSED");
-    return met ? 0 : 1;
+    return bench::exitStatus(met);
 }

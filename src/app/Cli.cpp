@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -96,9 +97,17 @@ public:
         last = inner_.start(plan, logFile, watched);
         return last;
     }
+    // Ends early, with the game left running, when the run is asked to stop.
     GameEnd waitForEnd() {
-        if (!finished)
-            loop_.exec();
+        if (finished)
+            return last_end;
+        QTimer signalled;
+        QObject::connect(&signalled, &QTimer::timeout, &loop_, [this] {
+            if (Noted_Signal() != 0)
+                loop_.quit();
+        });
+        signalled.start(50);
+        loop_.exec();
         return last_end;
     }
     int starts = 0;
@@ -187,6 +196,9 @@ int launch(Main_Form& form, WatchedStarter& starter, const HeadlessDialogs& dial
              QStringLiteral("not launched: %1 (--force launches anyway)").arg(Findings_Summary(findings)));
         return ExitFailure;
     }
+    // Asked to stop while the match was checked: the game is not started.
+    if (Noted_Signal() != 0)
+        return ExitSignalled + Noted_Signal();
     const int messagesBefore = dialogs.shown;
     form.Watch_Game = options.wait;
     form.Map_Drives = options.mapDrives;
@@ -213,7 +225,12 @@ int launch(Main_Form& form, WatchedStarter& starter, const HeadlessDialogs& dial
         return ExitOk;
     // A signal is told as a shell tells it.
     const GameEnd end = starter.waitForEnd();
-    return end.signalled ? 128 + end.code : end.code;
+    if (Noted_Signal() != 0)
+        return ExitSignalled + Noted_Signal();
+    if (end.signalled)
+        return 128 + end.code;
+    // Wine can end with 0 after saying it could not run the game at all.
+    return end.code == 0 && !form.Game_Failure.isEmpty() ? ExitFailure : end.code;
 }
 
 // A store that holds nothing yet is this version's store: without the version key the next start would take
@@ -222,6 +239,14 @@ Status stampNewStore(SettingsStore& store) {
     if (!store.sections().isEmpty())
         return Status::success();
     return store.Save_Setting(QStringLiteral("Startup"), QStringLiteral("Version"), QStringLiteral("1.06"));
+}
+
+// A store found damaged by a read: what was read from it cannot be trusted.
+bool failedOnDamage(const SettingsStore& store, QTextStream& err) {
+    const QString damage = store.damage();
+    if (!damage.isEmpty())
+        fail(err, damage);
+    return !damage.isEmpty();
 }
 
 QString noPreset(const SettingsStore& store, const QString& name) {
@@ -373,7 +398,7 @@ QString usageText() {
         "  --drives MAP     Windows drives as host folders, e.g. \"C:=/srv/q2;D:=/mnt/cd\"\n"
         "                   (default: SKARNHOLD_DRIVES, else the drives of the Wine prefix)\n"
         "  --wait           with --launch: wait for the game to end and exit with its exit code\n"
-        "                   (128+N when signal N ended it)\n"
+        "                   (128+N when signal N ended it, 1 when its output shows it could not run)\n"
         "  --map-drives     with --launch: add the drives the game needs that the Wine prefix\n"
         "                   lacks, as links in its dosdevices folder\n"
         "  --engine ENGINE  play with ENGINE for this run: \"wine\" (the Windows game through Wine),\n"
@@ -387,7 +412,8 @@ QString usageText() {
         "\n"
         "Exit status: 0 success; 1 a missing key or section, a refused value, a settings store that cannot\n"
         "be read, or a file or launch error; 2 wrong arguments, or no command line could be composed;\n"
-        "128+N ended by signal N (130 for Ctrl+C, 143 for SIGTERM); with --wait, the game's own.\n"
+        "128+N ended by signal N (130 for Ctrl+C, 143 for SIGTERM); with --wait, the game's own,\n"
+        "or 1 when the game ended with 0 but its output shows a known failure (such as no 32-bit Wine).\n"
         "check: 0 nothing found, 1 errors, 3 warnings only; --launch: 1 when the check finds errors\n"
         "and --force is not given.\n");
 }
@@ -462,6 +488,16 @@ int runSettingsCommand(SettingsStore& store, const QStringList& command, QTextSt
         return noKey();
     }
     if (verb == QLatin1String("set")) {
+        // A name with a control character cannot be typed in the window, and a preset section named with a
+        // line break would reach a desktop entry's lines.
+        for (const auto& [what, name] :
+             {std::pair{QStringLiteral("section"), section}, {QStringLiteral("key"), key}})
+            if (std::any_of(name.cbegin(), name.cend(),
+                            [](QChar c) { return c.category() == QChar::Other_Control; })) {
+                fail(err,
+                     QStringLiteral("not set: the %1 name \"%2\" holds a control character").arg(what, name));
+                return ExitFailure;
+            }
         // A value the game's files could not take would only be refused at the next composition.
         QString problem = Option_Value_Problem(key, command.value(3));
         if (section != QLatin1String("Startup"))
@@ -502,7 +538,9 @@ Status startOnPreset(SettingsStore& store, const QString& name) {
     const std::optional<Preset> preset = Read_Preset(store, name);
     if (!preset)
         return Status::failure(noPreset(store, name));
-    return Make_Saved_Setup(store, *preset);
+    const Status made = Make_Saved_Setup(store, *preset);
+    // The window of a later start shows the preset its setup came from.
+    return made.ok() ? Remember_Preset(store, name) : made;
 }
 
 int runPresetCommand(SettingsStore& store, const QStringList& command, const QStringList& invocation,
@@ -546,11 +584,16 @@ int runPresetCommand(SettingsStore& store, const QStringList& command, const QSt
                               .arg(file));
         if (const QString why = Check_Preset_Name(preset.name); !why.isEmpty())
             return failed(why);
-        if (Read_Preset(store, preset.name))
+        if (const Status stamped = stampNewStore(store); !stamped.ok())
+            return failed(stamped.error());
+        const Result<bool> added = Save_New_Preset(store, preset);
+        if (!added)
+            return failed(added.error());
+        if (!added.value())
             return failed(QStringLiteral("a preset \"%1\" already exists; delete it first or import under "
                                          "another name: preset import FILE NAME")
                               .arg(preset.name));
-        return saved(preset);
+        return ExitOk;
     }
     const std::optional<Preset> preset = Read_Preset(store, name);
     if (!preset)
@@ -634,11 +677,13 @@ int runHeadless(const CliOptions& options, ProcessStarter& starter, QTextStream&
         fail(err, storeError);
         return ExitFailure;
     }
-    if (options.mode == RunMode::Settings)
-        return runSettingsCommand(host.value()->store, options.settingsCommand, out, err);
-    if (options.mode == RunMode::Preset)
-        return runPresetCommand(host.value()->store, options.presetCommand, shortcutInvocation(options), out,
-                                err);
+    if (options.mode == RunMode::Settings || options.mode == RunMode::Preset) {
+        const int code = options.mode == RunMode::Settings
+                             ? runSettingsCommand(host.value()->store, options.settingsCommand, out, err)
+                             : runPresetCommand(host.value()->store, options.presetCommand,
+                                                shortcutInvocation(options), out, err);
+        return failedOnDamage(host.value()->store, err) ? ExitFailure : code;
+    }
     if (!options.preset.isEmpty()) {
         const Status started = startOnPreset(host.value()->store, options.preset);
         if (!started.ok()) {
@@ -654,6 +699,11 @@ int runHeadless(const CliOptions& options, ProcessStarter& starter, QTextStream&
     form->Engine_Override = options.engine;
     Form_Load(*form);
     err.flush();
+    // What start-up read of a damaged store is not the player's setup: nothing runs on it or is saved.
+    if (failedOnDamage(host.value()->store, err)) {
+        (void)form.release();
+        return ExitFailure;
+    }
     // Asked to stop during start-up: nothing is printed or started, and shut-down still runs.
     const int code = Noted_Signal() != 0                         ? ExitSignalled + Noted_Signal()
                      : options.mode == RunMode::PrintCommandLine ? printCommandLine(*form, out, err)

@@ -4,7 +4,6 @@
 #include "Keep_Report.h"
 #include "Match_History.h"
 
-#include <QFile>
 #include <QJsonDocument>
 
 QString noReportText() {
@@ -31,12 +30,12 @@ int runReportCommand(const QString& file, bool json, const QProcessEnvironment& 
         }
     }
     if (record.file.isEmpty()) {
-        QFile log(source);
-        if (!log.open(QIODevice::ReadOnly)) {
-            err << "skarnhold: cannot read " << source << ": " << log.errorString() << Qt::endl;
+        const Result<QByteArray> log = Read_Console_Log(source);
+        if (!log) {
+            err << "skarnhold: cannot read " << source << ": " << log.error() << Qt::endl;
             return 1;
         }
-        record.report = Build_Match_Report(Read_Match_Log(log.readAll()));
+        record.report = Build_Match_Report(Read_Match_Log(log.value()));
     }
     if (json) {
         QJsonObject o = Match_Report_Json(record.report);

@@ -127,7 +127,9 @@ void reportUnread(Main_Form& form, const QString& path, const QStringList& entri
     if (teams)
         text +=
             QStringLiteral("\r\nTeam lines that cannot be read are not offered as teams; they stay in the "
-                           "file as they are.");
+                           "file as they are. A team line needs its name, its abbreviation, a model/skin (or "
+                           "\"\") and its members in brackets, each in double quotes:\r\n"
+                           "\"Stomped\" \"ST\" \"male/kw_red\" [\"Redwood\" \"Zor\"]");
     form.dialogs.message(text, QStringLiteral("Unreadable Bot Lines"), MessageIcon::Warning);
 }
 
@@ -430,5 +432,6 @@ bool Confirm_Unread_Lines_Dropped(Main_Form& form) {
         QStringLiteral("%1 holds lines that could not be read:\r\n\r\n%2\r\n\r\nSaving the roster "
                        "now leaves them out of the file. Save anyway?")
             .arg(Bots_Cfg_Path(form), listed(form.UnreadBotLines));
-    return form.dialogs.question(text, QStringLiteral("Unreadable Bot Lines"), MessageIcon::Question);
+    return form.dialogs.question(text, QStringLiteral("Unreadable Bot Lines"), MessageIcon::Question,
+                                 DefaultAnswer::No);
 }

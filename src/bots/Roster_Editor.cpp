@@ -273,7 +273,8 @@ void DeleteBot_Com_Click(Main_Form& form) {
         return;
     if (!form.dialogs.question(QStringLiteral("Are you sure you want to delete the bot named \"%1\"?")
                                    .arg(form.BotCfg_List.item(a)),
-                               QStringLiteral("Confirm Bot Delete"), MessageIcon::Question))
+                               QStringLiteral("Confirm Bot Delete"), MessageIcon::Question,
+                               DefaultAnswer::No))
         return;
     if (!Confirm_Unread_Lines_Dropped(form))
         return;

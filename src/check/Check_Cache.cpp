@@ -32,7 +32,8 @@ FileStamp Stamp_Of(const QString& hostPath) {
     return stamp;
 }
 
-template <class T, class Read> const T& Check_Cache::cached(Table<T>& table, const QString& path, Read read) {
+template <class T, class Read>
+const T& Check_Cache::cached(Table<T>& table, const QString& path, Read read, bool readMissing) {
     Entry<T>& entry = table[path];
     if (entry.read && entry.generation == generation_)
         return entry.value;
@@ -43,7 +44,7 @@ template <class T, class Read> const T& Check_Cache::cached(Table<T>& table, con
         return entry.value;
     ++reads_;
     entry.stamp = stamp;
-    entry.value = stamp.exists ? read() : T{};
+    entry.value = stamp.exists || readMissing ? read() : T{};
     entry.read = true;
     return entry.value;
 }
@@ -83,7 +84,10 @@ const FolderListing& Check_Cache::folder(const QString& hostPath) {
 }
 
 const PakDirectory& Check_Cache::pak(const QString& hostPath) {
-    return cached(paks_, hostPath, [&] { return Read_Pak_Directory(hostPath); });
+    // A pak is looked up only when its folder lists it: one that does not resolve is a dangling link or a
+    // link loop, which the game cannot open either, not an empty pak.
+    return cached(
+        paks_, hostPath, [&] { return Read_Pak_Directory(hostPath); }, true);
 }
 
 namespace {

@@ -99,7 +99,9 @@ private:
     };
     // Node-based, so that what one lookup returned stays in place while later lookups add entries.
     template <class T> using Table = std::unordered_map<QString, Entry<T>>;
-    template <class T, class Read> const T& cached(Table<T>& table, const QString& path, Read read);
+    // `readMissing`: read a path that does not resolve too, for the reason the reader gives.
+    template <class T, class Read>
+    const T& cached(Table<T>& table, const QString& path, Read read, bool readMissing = false);
 
     Table<FolderListing> folders_;
     Table<PakDirectory> paks_;

@@ -1,6 +1,7 @@
 #include "Pak_Directory.h"
 
-#include <QFile>
+#include "GuardedFile.h"
+
 #include <QtEndian>
 
 namespace {
@@ -41,21 +42,27 @@ PakHeader Parse_Pak_Header(const QByteArray& header, qint64 fileSize) {
 
 PakDirectory Read_Pak_Directory(const QString& hostPath) {
     PakDirectory pak;
-    QFile file(hostPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        pak.error = QStringLiteral("cannot be read: ") + file.errorString();
+    const Result<GuardedFile> file = GuardedFile::open(hostPath);
+    if (!file) {
+        pak.error = QStringLiteral("cannot be read: ") + file.error();
         return pak;
     }
-    const PakHeader header = Parse_Pak_Header(file.read(HeaderSize), file.size());
+    const Result<QByteArray> head = file.value().read(0, HeaderSize);
+    if (!head) {
+        pak.error = QStringLiteral("cannot be read: ") + head.error();
+        return pak;
+    }
+    const PakHeader header = Parse_Pak_Header(head.value(), file.value().size());
     if (!header.error.isEmpty()) {
         pak.error = header.error;
         return pak;
     }
-    if (!file.seek(header.directoryOffset)) {
-        pak.error = QStringLiteral("cannot be read: ") + file.errorString();
+    const Result<QByteArray> read = file.value().read(header.directoryOffset, header.directoryLength);
+    if (!read) {
+        pak.error = QStringLiteral("cannot be read: ") + read.error();
         return pak;
     }
-    const QByteArray directory = file.read(header.directoryLength);
+    const QByteArray& directory = read.value();
     if (directory.size() != header.directoryLength) {
         pak.error = QStringLiteral("is cut short: its directory ends past the end of the file");
         return pak;

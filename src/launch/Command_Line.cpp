@@ -152,6 +152,8 @@ QString refusal(const Main_Form& form, const QList<QPair<QString, QString>>& num
         return lineBreakIn(QStringLiteral("the map code of \"%1\"").arg(entry));
     if (Holds_Line_Break(form.Dir1.path()) || Holds_Line_Break(form.Drive1.drive()))
         return lineBreakIn(QStringLiteral("the game folder"));
+    if (Native_Engine_Chosen(form) && Holds_Line_Break(form.EnginePath))
+        return lineBreakIn(QStringLiteral("the engine path"));
     if (Holds_Line_Break(line) || std::any_of(cfg.cbegin(), cfg.cend(), Holds_Line_Break))
         return lineBreakIn(QStringLiteral("a bot or team name"));
     return {};
@@ -264,9 +266,10 @@ Status Eraser_Command_Line(Main_Form& form) {
                               : QStringLiteral("+skill ") + form.BotSkill_Combo.text();
     const QString fragLimit =
         form.FragLimit_Text.text().isEmpty() ? QStringLiteral("0") : form.FragLimit_Text.text();
-    // A native engine is a host program: it is named by its host path and reads the game folder's host path.
+    // A native engine is a host program: it is named by its host path, quoted as a shell needs it so that
+    // the line can be copied into one, and reads the game folder's host path.
     const bool native = Native_Engine_Chosen(form);
-    const QString executable = native                           ? Engine_Executable(Native_Engine(form))
+    const QString executable = native ? Shell_Word(Engine_Executable(Native_Engine(form)))
                                : !form.ExeLaunch_Option.value() ? QStringLiteral("quake2.exe")
                                : gameDir.size() == 3            ? gameDir + QStringLiteral("quake2.exe")
                                                                 : gameDir + QStringLiteral("\\quake2.exe");
@@ -275,8 +278,10 @@ Status Eraser_Command_Line(Main_Form& form) {
 
     // Both launch routes start the game in its own folder, where the engine's default basedir "." is the
     // same folder: a folder the engine would split or empty is better left to that default.
-    const QString basedir =
-        Basedir_Fits_Command_Line(basedirPath) ? QStringLiteral(" +set basedir ") + basedirPath : QString();
+    const QString basedir = native ? Engine_Folder_Arguments(Engine_Kind(form), basedirPath)
+                            : Basedir_Fits_Command_Line(basedirPath)
+                                ? QStringLiteral(" +set basedir ") + basedirPath
+                                : QString();
     const QString line =
         executable + basedir + QStringLiteral(" +set gamedir eraser +set game eraser ") + skill +
         QStringLiteral(" +teamplay ") + (form.TP_Option.value() ? QLatin1Char('1') : QLatin1Char('0')) +

@@ -25,3 +25,26 @@ NativeEngine Native_Engine(const Main_Form& form);
 
 // The executable piece of the command line: the engine's path, or its bare name when none was found.
 QString Engine_Executable(const NativeEngine& engine);
+
+// The pieces of the command line, each starting with a blank, that tell a native engine the game folder
+// `hostFolder`: Yamagi Quake II takes it whole as "-datadir"; Q2PRO takes "+set" values whole and loads the
+// game library only from "libdir", so it gets both "basedir" and "libdir"; another engine gets "+set basedir"
+// while the Windows engine's rule lets it through. A folder with blanks is quoted; one with a double quote,
+// which no quoting carries, is named "." (the engine starts in the game folder).
+QString Engine_Folder_Arguments(EngineKind kind, const QString& hostFolder);
+
+// The words of a native engine's argument text, as its program gets them: blanks separate words and double
+// quotes hold blanks within one (the quotes themselves are dropped).
+QStringList Engine_Arguments(const QString& text);
+
+// The engine's own folder in the user's home that it reads before the game folder ("~/.yq2", "~/.q2pro"),
+// and the names it takes from there in place of the game folder's; empty for another engine.
+struct EngineHome {
+    QString folder;
+    QStringList shadowing;
+};
+EngineHome Engine_Home(EngineKind kind);
+
+// `text` as one word of a POSIX shell: as it is when it holds only characters no shell reads specially,
+// otherwise in single quotes (a single quote inside as '\'').
+QString Shell_Word(const QString& text);

@@ -110,15 +110,15 @@ bool runs32BitGame(const Main_Form& form) {
 }
 
 // A native engine runs as it is, with the words of the line after its program, in the game folder and
-// with no runner. The composed line begins with the engine's path, blanks and all; a line edited to begin
+// with no runner. The composed line begins with the engine's path as a shell word; a line edited to begin
 // otherwise names its program as splitDirectLine reads it.
 Result<LaunchPlan> nativePlan(const Main_Form& form, const QString& line) {
     const NativeEngine engine = Native_Engine(form);
     const QString composedProgram = Engine_Executable(engine);
+    const QString shown = Shell_Word(composedProgram);
     DirectLine direct;
-    if (line.startsWith(composedProgram) &&
-        (line.size() == composedProgram.size() || line[composedProgram.size()].unicode() <= ' '))
-        direct = {composedProgram, line.mid(composedProgram.size() + 1)};
+    if (line.startsWith(shown) && (line.size() == shown.size() || line[shown.size()].unicode() <= ' '))
+        direct = {composedProgram, line.mid(shown.size() + 1)};
     else
         direct = splitDirectLine(form, line);
     if (direct.program.isEmpty())
@@ -132,7 +132,7 @@ Result<LaunchPlan> nativePlan(const Main_Form& form, const QString& line) {
     LaunchPlan plan;
     plan.commandLine = line;
     plan.program = direct.program;
-    plan.arguments = Game_Arguments(direct.arguments);
+    plan.arguments = Engine_Arguments(direct.arguments);
     plan.workingFolder = form.fs.hostPath(form.Dir1.path());
     plan.runner = LaunchPlan::Runner::None;
     plan.style = WindowStyle::Minimized;
@@ -281,7 +281,7 @@ void Launch_Com_Click(Main_Form& form) {
         !form.dialogs.question(QStringLiteral("Quake 2 is already running (started %1 ago). Start another "
                                               "copy?")
                                    .arg(elapsedText(form.Game.started.secsTo(now))),
-                               QStringLiteral("Launch"), MessageIcon::Question))
+                               QStringLiteral("Launch"), MessageIcon::Question, DefaultAnswer::No))
         return;
     if (!Drives_Agree(form, plan))
         return;
@@ -334,6 +334,7 @@ void Game_Ended(Main_Form& form, const Main_Form::GameRun& run, const GameEnd& e
     const QString output = gameLogOutput(run.logFile);
     if (!run.logFile.isEmpty())
         appendToGameLog(run.logFile, QStringLiteral("\n") + how);
+    form.Game_Failure.clear();
     if (form.Game_Finished)
         form.Game_Finished(run);
     if (!end.signalled && end.code == 0 && seconds >= QuickEndSeconds)
@@ -342,6 +343,7 @@ void Game_Ended(Main_Form& form, const Main_Form::GameRun& run, const GameEnd& e
     // The known failures are Wine's and the Windows game's.
     const QString why =
         Native_Engine_Chosen(form) ? QString() : Explain_Game_Output(output, runs32BitGame(form));
+    form.Game_Failure = why;
     QString text = how + QLatin1Char('.');
     if (!why.isEmpty())
         text += QLatin1Char(' ') + why;

@@ -3,10 +3,10 @@
 #include "Dialogs.h"
 #include "FileSystem.h"
 #include "GameLog.h"
+#include "GuardedFile.h"
 #include "SettingsStore.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -16,13 +16,21 @@ const QString ReportSection = QStringLiteral("Report");
 const QString CopySuffix = QStringLiteral(".qconsole.txt");
 // A log older than the start by more than this was left by an earlier game.
 constexpr qint64 ClockSlackSeconds = 2;
+// The launch log's first line holds the command line; no line the game takes is longer.
+constexpr qint64 CommandLineBytes = 64 * 1024;
 
 QString commandLineOf(const Main_Form& form, const Main_Form::GameRun& run) {
-    QFile log(run.logFile);
-    if (!run.logFile.isEmpty() && log.open(QIODevice::ReadOnly)) {
-        const QString first = QString::fromUtf8(log.readLine()).trimmed();
-        if (first.startsWith(QLatin1String("Command line: ")))
-            return first.mid(14);
+    if (!run.logFile.isEmpty()) {
+        if (const Result<GuardedFile> log = GuardedFile::open(run.logFile)) {
+            const Result<QByteArray> head = log.value().read(0, CommandLineBytes);
+            if (head) {
+                const qsizetype end = head.value().indexOf('\n');
+                const QString first =
+                    QString::fromUtf8(end < 0 ? head.value() : head.value().left(end)).trimmed();
+                if (first.startsWith(QLatin1String("Command line: ")))
+                    return first.mid(14);
+            }
+        }
     }
     return form.CommLine_Text.text();
 }
@@ -34,6 +42,10 @@ QString Console_Copy_Of(const QString& gameLog) {
     if (base.endsWith(QLatin1String(".log")))
         base.chop(4);
     return base + CopySuffix;
+}
+
+Result<QByteArray> Read_Console_Log(const QString& path) {
+    return readGuardedFile(path, MaxConsoleLogBytes);
 }
 
 QString Newest_Console_Copy(const QString& logFolder) {
@@ -81,7 +93,9 @@ Result<Kept_Report> Read_Finished_Match(Main_Form& form, const Main_Form::GameRu
     const QStringList candidates = Console_Log_Candidates(form.fs.hostPath(form.Dir1.path()), env);
     for (const QString& candidate : candidates) {
         const QFileInfo info(candidate);
-        if (info.isFile() && info.lastModified() >= run.started.addSecs(-ClockSlackSeconds) &&
+        // Anything but a folder is taken, so a FIFO or a device in its place is named when it is refused.
+        if (info.exists() && !info.isDir() &&
+            info.lastModified() >= run.started.addSecs(-ClockSlackSeconds) &&
             (newest.isEmpty() || info.lastModified() > newestTime))
             newest = candidate, newestTime = info.lastModified();
     }
@@ -89,11 +103,11 @@ Result<Kept_Report> Read_Finished_Match(Main_Form& form, const Main_Form::GameRu
         return Result<Kept_Report>::failure(
             QStringLiteral("The game wrote no console log for this match (looked for %1).")
                 .arg(candidates.join(QStringLiteral(", "))));
-    QFile source(newest);
-    if (!source.open(QIODevice::ReadOnly))
+    const Result<QByteArray> read = Read_Console_Log(newest);
+    if (!read)
         return Result<Kept_Report>::failure(
-            QStringLiteral("Cannot read the game's console log %1: %2").arg(newest, source.errorString()));
-    const QByteArray bytes = source.readAll();
+            QStringLiteral("Cannot read the game's console log %1: %2").arg(newest, read.error()));
+    const QByteArray& bytes = read.value();
 
     const QString logFolder = gameLogFolder(env);
     kept.consoleCopy = run.logFile.isEmpty()

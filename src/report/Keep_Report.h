@@ -14,6 +14,12 @@ struct Kept_Report {
     Match_Record record; // the report as kept in the history
 };
 
+// The largest console log read: a long evening's log is a few megabytes.
+constexpr qint64 MaxConsoleLogBytes = 64 * 1024 * 1024;
+// A console log or its copy, read without waiting on anything but a regular file; the reason when it
+// cannot be read.
+Result<QByteArray> Read_Console_Log(const QString& path);
+
 // The copy of the console log that belongs to a launch's log ("....log" gives "....qconsole.txt").
 QString Console_Copy_Of(const QString& gameLog);
 // The newest console copy in the logs folder; empty when there is none.

@@ -1,5 +1,8 @@
 #include "Match_History.h"
 
+#include "FileSystem.h"
+#include "GuardedFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -92,13 +95,13 @@ Match_History Read_Match_History(const QString& folder) {
     // Names sort as their times do.
     for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
         const QString path = dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            history.problems.append(path + QStringLiteral(": ") + file.errorString());
+        const Result<QByteArray> bytes = readGuardedFile(path, MaxMatchRecordBytes);
+        if (!bytes) {
+            history.problems.append(path + QStringLiteral(": ") + bytes.error());
             continue;
         }
         QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes.value(), &error);
         const QJsonObject o = doc.object();
         if (error.error != QJsonParseError::NoError) {
             history.problems.append(
@@ -161,10 +164,11 @@ QString Player_Name_From_Config(const QString& hostGameFolder) {
         for (const QString& entry : dir.entryList(QDir::Files)) {
             if (entry.compare(QLatin1String("config.cfg"), Qt::CaseInsensitive) != 0)
                 continue;
-            QFile file(dir.filePath(entry));
-            if (!file.open(QIODevice::ReadOnly))
+            const Result<QByteArray> bytes =
+                readGuardedFile(dir.filePath(entry), FileSystem::MaxTextFileBytes);
+            if (!bytes)
                 continue;
-            const QRegularExpressionMatch m = setName.match(QString::fromLatin1(file.readAll()));
+            const QRegularExpressionMatch m = setName.match(QString::fromLatin1(bytes.value()));
             if (m.hasMatch() && !m.captured(1).isEmpty())
                 return m.captured(1);
         }

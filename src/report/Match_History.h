@@ -38,6 +38,9 @@ QString matchHistoryFolder(const QProcessEnvironment& env);
 // all. Gives the file's path.
 Result<QString> Save_Match_Record(const QString& folder, Match_Record record);
 
+// The largest record read back: a record holds the report of one console log, with its frags timelines.
+constexpr qint64 MaxMatchRecordBytes = 256 * 1024 * 1024;
+
 struct Match_History {
     QList<Match_Record> records; // oldest first
     QStringList problems;        // "FILE: why" for each file that is no match record, which was skipped

@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -29,6 +30,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(Main_Form& form, const QString& preset, QWidget* parent)
@@ -88,11 +90,15 @@ MainWindow::MainWindow(Main_Form& form, const QString& preset, QWidget* parent)
         if (self)
             self->showGameLog(file);
     };
+    form.Open_With_Desktop = [](const QString& hostPath) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(hostPath));
+    };
     centreOnScreen();
 }
 
 MainWindow::~MainWindow() {
     form_.Show_Game_Log = nullptr;
+    form_.Open_With_Desktop = nullptr;
     delete about_.data();
     delete logViewer_.data();
 }
@@ -120,7 +126,12 @@ QWidget* MainWindow::commandLineRow() {
     commandLine->setVisibleLines(1);
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->addWidget(commandLine);
-    frameLayout->addWidget(new MatchCheckLine(form_, *tabs_), 0, Qt::AlignLeft);
+    // What the check found, and the preset the setup comes from, share the line under the command line.
+    auto* under = new QHBoxLayout;
+    under->addWidget(new MatchCheckLine(form_, *tabs_));
+    under->addStretch();
+    under->addWidget(presets_);
+    frameLayout->addLayout(under);
 
     return launchRow(frame, binding_->button(form_.Launch_Com));
 }
@@ -129,8 +140,6 @@ void MainWindow::buildMenu() {
     QMenu* presets = menuBar()->addMenu(QStringLiteral("&Presets"));
     presets->setObjectName(QStringLiteral("Presets_Menu"));
     presets_->fillMenu(presets);
-    // Beside the menus, where it costs the pages no height.
-    menuBar()->setCornerWidget(presets_, Qt::TopRightCorner);
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help_Menu"));
     QAction* showLog = help->addAction(QStringLiteral("Show Game Log"));

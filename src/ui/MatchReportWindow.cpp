@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -377,10 +376,9 @@ void MatchReports::showLast() {
     if (!history.records.isEmpty())
         return report()->showRecord(history.records.last());
     if (const QString copy = Newest_Console_Copy(gameLogFolder(env)); !copy.isEmpty()) {
-        QFile file(copy);
-        if (file.open(QIODevice::ReadOnly)) {
+        if (const Result<QByteArray> log = Read_Console_Log(copy)) {
             Match_Record record;
-            record.report = Build_Match_Report(Read_Match_Log(file.readAll()));
+            record.report = Build_Match_Report(Read_Match_Log(log.value()));
             record.player = Report_Player_Name(form_);
             return report()->showRecord(record);
         }

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void presetShortcutLaunchesThePreset();
     void launchWaitEndsAsTheGameEnds_data();
     void launchWaitEndsAsTheGameEnds();
+    void launchWaitExitsOneWhenTheOutputShowsAFailure();
     void launchAddsWineDrivesOnlyWithMapDrives();
     void valuesThatWouldRunCommandsAreRefused_data();
     void valuesThatWouldRunCommandsAreRefused();
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void everyFailedWriteIsNamed();
     void signalClosesTheWindow_data();
     void signalClosesTheWindow();
+    void signalClosesAStartUpBoxAndShutsDown();
     void checkPrintsFindingsAndExitsByTheWorst();
     void engineOverridesTheStoredOneForOneRun_data();
     void engineOverridesTheStoredOneForOneRun();
@@ -91,6 +93,17 @@ struct Rig {
             qFatal("skarnhold did not finish");
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    // Starts the window, without a display, on the drive and the store.
+    void startWindow(QProcess& window) const {
+        QProcessEnvironment windowEnv = env;
+        windowEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        window.setProcessEnvironment(windowEnv);
+        window.setWorkingDirectory(workingDir);
+        window.start(QStringLiteral(SKARNHOLD_BINARY),
+                     {QStringLiteral("--drives"), QStringLiteral("C:=") + drive.root,
+                      QStringLiteral("--settings"), store});
     }
 
     void set(const QString& section, const QString& key, const QString& value) const {
@@ -444,7 +457,9 @@ const QString BareFolderFindings = QStringLiteral(
     "error: C:\\Quake2\\baseq2 is missing: it holds the game's own data\n"
     "error: C:\\Quake2\\eraser\\pak0.pak is cut short: it ends inside its header\n"
     "error: C:\\Quake2\\eraser\\pak2.pak is cut short: it ends inside its header\n"
-    "error: Map q2dm1 is not installed: no maps\\q2dm1.bsp in baseq2 or eraser, loose or in a pak file\n"
+    "error: Map \"The Edge\" (q2dm1) is not installed: no maps\\q2dm1.bsp in baseq2 or eraser, loose or in "
+    "the "
+    "game's data files\n"
     "warning: C:\\Quake2\\eraser\\bots.cfg is missing, so the add-on has no bots to spawn\n"
     "error: C:\\Quake2\\eraser\\chat.txt is missing, and the add-on stops with an error when bot chat is "
     "on\n");
@@ -653,6 +668,28 @@ void CliTest::launchWaitEndsAsTheGameEnds() {
              text.constData());
 }
 
+// Debian's wine without its 32-bit part prints its notice and ends with 0 without running the game: that
+// is a failure, told on standard error, and a script sees exit 1.
+void CliTest::launchWaitExitsOneWhenTheOutputShowsAFailure() {
+    Rig rig;
+    rig.prepareLaunch(QStringLiteral("runner.sh"),
+                      "echo 'it looks like wine32 is missing, you should install it.' >&2\nexit 0");
+
+    const Run r = rig.run({QStringLiteral("--launch"), QStringLiteral("--wait")});
+
+    QCOMPARE(r.code, 1);
+    const QString logs = rig.drive.dir.filePath(QStringLiteral("state/Skarnhold/logs"));
+    const QStringList files = QDir(logs).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QString log = logs + QLatin1Char('/') + files.first();
+    QCOMPARE(r.err, QStringLiteral("skarnhold: the game's output goes to %1\n"
+                                   "Quake 2 Ended: Quake 2 ended after 0:00. Wine cannot run the 32-bit "
+                                   "quake2.exe because its 32-bit part is missing: install 32-bit Wine (on "
+                                   "Debian and Ubuntu: dpkg --add-architecture i386 && apt-get update && "
+                                   "apt-get install wine32:i386). The game's output is in %1.\n")
+                        .arg(log));
+}
+
 // Under Wine a drive the prefix lacks stops a launch, unless --map-drives adds it.
 void CliTest::launchAddsWineDrivesOnlyWithMapDrives() {
     Rig rig;
@@ -800,13 +837,7 @@ void CliTest::signalClosesTheWindow() {
     makeGameFolder(rig.drive);
     rig.setStartup({{"Path", "C:\\Quake2"}, {"Lag", "3"}});
     QProcess window;
-    QProcessEnvironment env = rig.env;
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    window.setProcessEnvironment(env);
-    window.setWorkingDirectory(rig.workingDir);
-    window.start(QStringLiteral(SKARNHOLD_BINARY),
-                 {QStringLiteral("--drives"), QStringLiteral("C:=") + rig.drive.root,
-                  QStringLiteral("--settings"), rig.store});
+    rig.startWindow(window);
     QVERIFY(window.waitForStarted(5000));
     // Start-up writes launcher.cfg after the signals are taken over.
     const QString cfg = rig.drive.host(QStringLiteral("C:\\Quake2\\eraser\\launcher.cfg"));
@@ -819,6 +850,33 @@ void CliTest::signalClosesTheWindow() {
     // Shut-down ran: the options the store did not hold were added, the one it held is kept.
     QCOMPARE(rig.run({"settings", "get", "Startup", "Skill"}).out, QStringLiteral("1\n"));
     QCOMPARE(rig.run({"settings", "get", "Startup", "Lag"}).out, QStringLiteral("3\n"));
+}
+
+// A logout while start-up shows a message box: the box closes, start-up ends without asking more, and the
+// window closes with the ordinary shut-down, instead of the program waiting for the box to be answered.
+void CliTest::signalClosesAStartUpBoxAndShutsDown() {
+    Rig rig;
+    makeGameFolder(rig.drive);
+    // Settings without a version: start-up clears them as an old version's, then says so in a box.
+    rig.setStartup({{"Path", "C:\\Quake2"}});
+    QCOMPARE(rig.run({"settings", "delete", "Startup", "Version"}).code, 0);
+    QProcess window;
+    rig.startWindow(window);
+    QVERIFY(window.waitForStarted(5000));
+    // Start-up has run (its message waits for the window) once the store holds this version again; the
+    // box shows over the window right after.
+    QTRY_COMPARE_WITH_TIMEOUT(rig.run({"settings", "get", "Startup", "Version"}).out,
+                              QStringLiteral("1.06\n"), 20000);
+    QThread::msleep(500);
+    QCOMPARE(window.state(), QProcess::Running);
+
+    QVERIFY(::kill(pid_t(window.processId()), SIGTERM) == 0);
+    QVERIFY2(window.waitForFinished(20000), "the box kept the program waiting");
+    QCOMPARE(window.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(window.exitCode(), 0);
+    // Shut-down saved the options.
+    QCOMPARE(rig.run({"settings", "get", "Startup", "Version"}).out, QStringLiteral("1.06\n"));
+    QCOMPARE(rig.run({"settings", "get", "Startup", "Skill"}).out, QStringLiteral("1\n"));
 }
 
 // One line a finding on standard output; the exit code says whether the match would start (3) or not (1).
@@ -850,21 +908,21 @@ void CliTest::checkPrintsFindingsAndExitsByTheWorst() {
 void CliTest::engineOverridesTheStoredOneForOneRun_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("program"); // "%1": the game folder's host path
-    QTest::addColumn<QString>("basedir");
+    QTest::addColumn<QString>("folder");  // the pieces naming the game folder to the engine
     QTest::newRow("stored Q2PRO") << QStringList{} << "%1/q2pro"
-                                  << "%1";
+                                  << " +set basedir %1 +set libdir %1";
     QTest::newRow("--engine quake2") << QStringList{"--engine", "quake2"} << "%1/quake2"
-                                     << "%1";
+                                     << " -datadir %1";
     QTest::newRow("--engine=wine") << QStringList{"--engine=wine"} << "C:\\Quake2\\quake2.exe"
-                                   << "C:\\Quake2";
+                                   << " +set basedir C:\\Quake2";
     QTest::newRow("--engine PATH") << QStringList{"--engine", "/opt/q2/bin/q2pro"} << "/opt/q2/bin/q2pro"
-                                   << "%1";
+                                   << " +set basedir %1";
 }
 
 void CliTest::engineOverridesTheStoredOneForOneRun() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, program);
-    QFETCH(QString, basedir);
+    QFETCH(QString, folder);
     Rig rig;
     makeGameFolder(rig.drive);
     const QString game = rig.drive.host(QStringLiteral("C:\\Quake2"));
@@ -884,7 +942,7 @@ void CliTest::engineOverridesTheStoredOneForOneRun() {
         return QString(text).replace(QStringLiteral("%1"), game);
     };
     QCOMPARE(r.out,
-             inGame(program) + QStringLiteral(" +set basedir ") + inGame(basedir) +
+             inGame(program) + inGame(folder) +
                  QStringLiteral(" +set gamedir eraser +set game eraser +skill 1 +teamplay 0 +map q2dm1 +set "
                                 "bot_show_connect_info 1 +set bot_allow_client_commands 0 +set bot_num 1 "
                                 "+dmflags 0 +set view_weapons 0 +timelimit 0 +fraglimit 0 +set "

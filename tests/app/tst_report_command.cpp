@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QByteArray Log = "\x02The Edge\n"
@@ -113,6 +115,19 @@ private Q_SLOTS:
         QCOMPARE(missing.code, 1);
         QVERIFY2(missing.err.startsWith(QStringLiteral("skarnhold: cannot read ") + dir.filePath("gone.log")),
                  qPrintable(missing.err));
+    }
+
+    void refusesAFifoAtOnce() {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("qconsole.log"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("HOME"), dir.path());
+        const Run run = report(fifo, false, env);
+        QCOMPARE(run.code, 1);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, QStringLiteral("skarnhold: cannot read ") + fifo +
+                              QStringLiteral(": it is not a regular file\n"));
     }
 };
 

@@ -380,7 +380,9 @@ void BotsCfgTest::unreadableLinesAreReportedOnce() {
                        "\r\nThe bots on them are not shown. Saving the roster would leave these lines out of "
                        "the file; you will be asked before that happens."
                        "\r\nTeam lines that cannot be read are not offered as teams; they stay in the file "
-                       "as they are."));
+                       "as they are. A team line needs its name, its abbreviation, a model/skin (or \"\") "
+                       "and its members in brackets, each in double quotes:\r\n"
+                       "\"Stomped\" \"ST\" \"male/kw_red\" [\"Redwood\" \"Zor\"]"));
     // Showing a bot does not tell again.
     form.BotCfg_List.setListIndex(1);
     QCOMPARE(rig.dialogs.calls.size(), 1);

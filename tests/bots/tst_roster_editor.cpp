@@ -265,6 +265,7 @@ void RosterEditorTest::deletingIronhideShowsTheBotBefore() {
              QStringLiteral("Are you sure you want to delete the bot named \"Ironhide\"?"));
     QCOMPARE(questions[0].title, QStringLiteral("Confirm Bot Delete"));
     QCOMPARE(questions[0].icon, MessageIcon::Question);
+    QCOMPARE(questions[0].preferred, DefaultAnswer::No); // Enter keeps the bot
     QCOMPARE(rig.dialogs.calls.size(), 1);
     QCOMPARE(rig.cfg(), fileOf({Grunt, Vixen, Knight}));
     QCOMPARE(rig.f().BotCfg_List.items(), QStringList({"Grunt", "Vixen", "Knight"}));
@@ -654,6 +655,7 @@ void RosterEditorTest::saveThatDropsUnreadLinesAsksFirst() {
                             "read:\r\n\r\n\"Half\" \"male/grunt\" 1 2\r\n\r\nSaving the "
                             "roster now leaves them out of the file. Save anyway?"));
     QCOMPARE(questions.last().title, QStringLiteral("Unreadable Bot Lines"));
+    QCOMPARE(questions.last().preferred, DefaultAnswer::No);
     QCOMPARE(questions.last().icon, MessageIcon::Question);
     QCOMPARE(rig.cfg(), yes ? written : file);
     if (!yes) {

@@ -15,10 +15,15 @@
 
 class MatchCheckTest : public QObject {
     Q_OBJECT
+    // The logs of the games the launch tests start go here, never to the user's own folder.
+    QTemporaryDir state;
+
 private Q_SLOTS:
+    void initTestCase() { qputenv("XDG_STATE_HOME", QFile::encodeName(state.path())); }
     void cleanGameGivesNoFinding();
     void eachDefectGivesItsFinding_data();
     void eachDefectGivesItsFinding();
+    void choosingABotFindingSelectsTheBot();
     void pakDirectoryIsReadFromItsTable();
     void brokenPaksGiveAReasonNotACrash_data();
     void brokenPaksGiveAReasonNotACrash();
@@ -71,8 +76,12 @@ void MatchCheckTest::eachDefectGivesItsFinding_data() {
 
     QTest::newRow("missing map") << "play q2dm9"
                                  << "error: Map q2dm9 is not installed: no maps\\q2dm9.bsp in baseq2 or "
-                                    "eraser, loose or in a pak file "
+                                    "eraser, loose or in the game's data files "
                                     "[Game Config]";
+    QTest::newRow("missing map chosen by its long name")
+        << "play long The Nameless Place"
+        << "error: Map \"The Nameless Place\" (q2dm9) is not installed: no maps\\q2dm9.bsp in baseq2 or "
+           "eraser, loose or in the game's data files [Game Config]";
     QTest::newRow("map only in a pak") << "play BASE1"
                                        << "";
     QTest::newRow("rotation line the add-on splits")
@@ -148,7 +157,8 @@ void MatchCheckTest::eachDefectGivesItsFinding_data() {
     QTest::newRow("32-bit exe with no 32-bit Wine")
         << "no wine32"
         << "error: C:\\Quake2\\quake2.exe is a 32-bit program, and \"wine\" cannot run 32-bit "
-           "programs: install the 32-bit part of Wine [Quake Config]";
+           "programs: install the 32-bit part of Wine (on Debian and Ubuntu, as root: dpkg "
+           "--add-architecture i386 && apt-get update && apt-get install wine32:i386) [Quake Config]";
     QTest::newRow("64-bit exe with no 32-bit Wine") << "64-bit exe"
                                                     << "";
     QTest::newRow("runner missing") << "no runner"
@@ -168,7 +178,11 @@ void MatchCheckTest::eachDefectGivesItsFinding() {
     CheckRig rig;
     Main_Form& f = rig.f;
     const QString line = f.CommLine_Text.text();
-    if (defect.startsWith(QLatin1String("play "))) {
+    if (defect.startsWith(QLatin1String("play long "))) {
+        f.LMap_Option.setValue(true);
+        rig.store.Save_Setting(QStringLiteral("Maps"), defect.mid(10), QStringLiteral("q2dm9"));
+        rig.showMaps({defect.mid(10)}, 0);
+    } else if (defect.startsWith(QLatin1String("play "))) {
         rig.showMaps({defect.mid(5)}, 0);
     } else if (defect == QLatin1String("rotation split")) {
         rig.c.write(QStringLiteral("C:\\Quake2\\eraser\\maps.txt"), "q2dm1\r\nbase1.bsp\r\n");
@@ -243,6 +257,31 @@ void MatchCheckTest::eachDefectGivesItsFinding() {
     if (f.CommLine_Text.text() == line)
         rig.compose();
     QCOMPARE(lines(rig.check()), expected);
+}
+
+// A finding about a bot of bots.cfg names the bot, and choosing it selects that bot on Bot Config as a click
+// in the list would (its settings shown); other findings leave the roster's selection alone.
+void MatchCheckTest::choosingABotFindingSelectsTheBot() {
+    CheckRig rig;
+    Main_Form& f = rig.f;
+    rig.writeBots({"\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20", "\"Blade\" \"hunter/athena\" 1 2 3 7 0 0 20",
+                   "\"Viper\" \"male/viper\" 1 2 3 4 0 0 20"});
+    f.BotCfg_List.setListIndex(0);
+    rig.showMaps({QStringLiteral("q2dm9")}, 0);
+    rig.compose();
+    const QList<Finding> findings = rig.check();
+    QStringList bots;
+    for (const Finding& finding : findings)
+        bots << finding.bot;
+    QCOMPARE(bots, (QStringList{QString(), QStringLiteral("Blade"), QStringLiteral("Viper")}));
+
+    Choose_Finding(f, findings[2]);
+    QCOMPARE(f.BotCfg_List.listIndex(), 2);
+    QCOMPARE(f.BotSettings_Frame.caption(), QStringLiteral("Viper Settings"));
+    Choose_Finding(f, findings[0]);
+    QCOMPARE(f.BotCfg_List.listIndex(), 2);
+    Choose_Finding(f, findings[1]);
+    QCOMPARE(f.BotSettings_Frame.caption(), QStringLiteral("Blade Settings"));
 }
 
 void MatchCheckTest::pakDirectoryIsReadFromItsTable() {
@@ -368,6 +407,8 @@ void MatchCheckTest::windowLineFollowsCompositionsAndLaunchAsks() {
                  "The match will not start as it is set up:\n\nC:\\Quake2\\eraser\\gamex86.dll is missing, "
                  "so the game cannot load the add-on\n\nLaunch anyway?"));
     QCOMPARE(rig.dialogs.questions().first().title, QStringLiteral("Match Check"));
+    // Enter does not launch a match that will not start.
+    QCOMPARE(rig.dialogs.questions().first().preferred, DefaultAnswer::No);
     QCOMPARE(rig.starter.starts.size(), 0);
     rig.dialogs.answers = {true};
     f.Launch_Com.click();
@@ -423,39 +464,62 @@ void MatchCheckTest::linuxEngineNeedsItsOwnLibrary_data() {
         "engine"); // the engine's file in the game folder: "x86-64", "not executable", ""
     QTest::addColumn<QString>("library");  // what eraser holds: "game.so x86-64", "game.so i386", "game.so
                                            // text", "gamex86.dll" (the Windows build only), ""
-    QTest::addColumn<QString>("expected"); // ENGINE stands for the engine's host path
+    QTest::addColumn<QString>("expected"); // ENGINE stands for the engine's host path, HOME for $HOME
+    QTest::addColumn<QStringList>("home"); // files of ~/.yq2/eraser
     QTest::newRow("engine and library of one machine") << "x86-64"
                                                        << "game.so x86-64"
-                                                       << "";
+                                                       << "" << QStringList{};
+    QTest::newRow("the engine's home folder comes first")
+        << "x86-64"
+        << "game.so x86-64"
+        << "warning: HOME/.yq2/eraser/game.so is read by Yamagi Quake II before C:\\Quake2\\eraser\\game.so, "
+           "so the match does not use the game folder's: remove or rename it [Quake Config]\n"
+           "warning: HOME/.yq2/eraser/launcher.cfg is read by Yamagi Quake II before "
+           "C:\\Quake2\\eraser\\launcher.cfg, so the match does not use the game folder's: remove or rename "
+           "it [Quake Config]"
+        << QStringList{"game.so", "launcher.cfg", "bots.cfg"};
+    QTest::newRow("only the add-on's Linux release of 1998")
+        << "x86-64"
+        << "gamei386.so"
+        << "error: C:\\Quake2\\eraser holds gamei386.so, the add-on's 32-bit Linux library, which only a "
+           "32-bit x86 engine loads under that name, such as id's Quake 2 3.20 for Linux (choose it as Other "
+           "engine); Yamagi Quake II needs game.so [Quake Config]"
+        << QStringList{};
     QTest::newRow("add-on built for Windows only")
         << "x86-64"
         << "gamex86.dll"
         << "error: C:\\Quake2\\eraser holds only gamex86.dll: the add-on is built for Windows only, and "
            "Yamagi "
-           "Quake II needs its Linux library game.so [Quake Config]";
+           "Quake II needs its Linux library game.so [Quake Config]"
+        << QStringList{};
     QTest::newRow("no library at all") << "x86-64"
                                        << ""
                                        << "error: C:\\Quake2\\eraser has no game.so, so Yamagi Quake II "
-                                          "cannot load the add-on [Quake Config]";
+                                          "cannot load the add-on [Quake Config]"
+                                       << QStringList{};
     QTest::newRow("library of another machine") << "x86-64"
                                                 << "game.so i386"
                                                 << "error: C:\\Quake2\\eraser\\game.so is built for 32-bit "
                                                    "x86 and Yamagi Quake II for x86-64, so the "
-                                                   "engine cannot load the add-on [Quake Config]";
+                                                   "engine cannot load the add-on [Quake Config]"
+                                                << QStringList{};
     QTest::newRow("library that is no ELF file") << "x86-64"
                                                  << "game.so text"
                                                  << "error: C:\\Quake2\\eraser\\game.so is no Linux library, "
                                                     "so Yamagi Quake II cannot load the add-on "
-                                                    "[Quake Config]";
+                                                    "[Quake Config]"
+                                                 << QStringList{};
     QTest::newRow("engine not executable") << "not executable"
                                            << "game.so x86-64"
                                            << "error: ENGINE may not be run (it is not executable), so "
-                                              "Yamagi Quake II cannot start [Quake Config]";
+                                              "Yamagi Quake II cannot start [Quake Config]"
+                                           << QStringList{};
     QTest::newRow("engine nowhere")
         << ""
         << "game.so x86-64"
         << "error: Yamagi Quake II (quake2) was not found in the game folder or on "
-           "PATH [Quake Config]";
+           "PATH [Quake Config]"
+        << QStringList{};
 }
 
 // With a Linux engine the check asks neither for quake2.exe nor for Wine, but for the engine and the add-on's
@@ -464,7 +528,14 @@ void MatchCheckTest::linuxEngineNeedsItsOwnLibrary() {
     QFETCH(QString, engine);
     QFETCH(QString, library);
     QFETCH(QString, expected);
+    QFETCH(QStringList, home);
     CheckRig rig;
+    const QByteArray homeBefore = qgetenv("HOME");
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", homeBefore); });
+    const QString homeDir = rig.c.dir.filePath(QStringLiteral("home"));
+    qputenv("HOME", QFile::encodeName(homeDir));
+    for (const QString& file : home)
+        writeHostFile(homeDir + QStringLiteral("/.yq2/eraser/") + file, "x");
     // A PATH that holds no engine, so only the game folder's counts.
     const QByteArray path = qgetenv("PATH");
     const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
@@ -487,8 +558,11 @@ void MatchCheckTest::linuxEngineNeedsItsOwnLibrary() {
         rig.c.write(so, makeElf(3, 1));
     else if (library == QLatin1String("game.so text"))
         rig.c.write(so, "not a library");
+    else if (library == QLatin1String("gamei386.so"))
+        rig.c.write(QStringLiteral("C:\\Quake2\\eraser\\gamei386.so"), makeElf(3, 1));
     rig.f.Engine_Combo.pick(int(EngineKind::Yamagi));
     rig.compose();
     rig.host = Probe_Host(rig.f);
-    QCOMPARE(lines(rig.check()), expected.replace(QStringLiteral("ENGINE"), engineFile));
+    QCOMPARE(lines(rig.check()),
+             expected.replace(QStringLiteral("ENGINE"), engineFile).replace(QStringLiteral("HOME"), homeDir));
 }

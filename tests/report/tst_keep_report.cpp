@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QByteArray Log = "\x02The Edge\n"
@@ -91,6 +93,27 @@ private Q_SLOTS:
                      rig.fx.drive.host(QStringLiteral("C:\\Quake2\\eraser")) +
                      QStringLiteral("/qconsole.log, ")),
                  qPrintable(kept.error()));
+    }
+
+    void refusesAFifoInPlaceOfTheLogAtOnce() {
+        KeepRig rig;
+        const QString fifo = rig.fx.drive.host(QStringLiteral("C:\\Quake2\\eraser\\qconsole.log"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        const Result<Kept_Report> kept = rig.keep();
+        QVERIFY(!kept.ok());
+        QCOMPARE(kept.error(), QStringLiteral("Cannot read the game's console log ") + fifo +
+                                   QStringLiteral(": it is not a regular file"));
+    }
+
+    void readsNoNameFromAFifoInPlaceOfTheConfig() {
+        KeepRig rig;
+        rig.fx.drive.write(QStringLiteral("C:\\Quake2\\eraser\\qconsole.log"), Log);
+        const QString fifo = rig.fx.drive.host(QStringLiteral("C:\\Quake2\\eraser\\config.cfg"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        rig.fx.drive.write(QStringLiteral("C:\\Quake2\\baseq2\\config.cfg"), "seta name \"Bob\"\n");
+        const Result<Kept_Report> kept = rig.keep();
+        QVERIFY2(kept.ok(), qPrintable(kept.error()));
+        QCOMPARE(kept.value().record.player, QStringLiteral("Bob"));
     }
 
     void asksOnceWhichPlayerIsTheUser() {

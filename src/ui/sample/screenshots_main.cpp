@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "FileSystem.h"
 #include "MainWindow.h"
+#include "MatchCheckLine.h"
 #include "MatchReportWindow.h"
 #include "Presets.h"
 #include "ProcessStarter.h"
@@ -13,10 +14,14 @@
 #include "SettingsStore.h"
 #include "Startup.h"
 #include "TabStrip.h"
+#include "Wire_Check.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -64,6 +69,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write the sample game folder\n");
         return 1;
     }
+    // A Wine prefix whose drive C: is the sample's, so the pictures show no finding of this machine's.
+    const QString prefix = root.filePath(QStringLiteral("prefix"));
+    QDir().mkpath(prefix + QStringLiteral("/dosdevices"));
+    QFile::link(root.path(), prefix + QStringLiteral("/dosdevices/c:"));
+    qputenv("WINEPREFIX", QFile::encodeName(prefix));
     FileSystem::DriveMap drives;
     drives.insert(QLatin1Char('C'), root.path());
     FileSystem fs(drives, root.path() + QStringLiteral("/Quake2"));
@@ -74,6 +84,7 @@ int main(int argc, char** argv) {
     RecordingDialogs dialogs;
     RecordingProcessStarter starter;
     auto form = Create_Main_Form(Services{store, fs, dialogs, starter});
+    Wire_Match_Check(*form);
     Form_Load(*form);
     Main_Form& f = *form;
     f.CTF_Option.setValue(true);
@@ -121,6 +132,36 @@ int main(int argc, char** argv) {
     tabs->setCurrentIndex(0);
     f.Dir1.setPath(QStringLiteral("C:\\"));
     shoot(&window, QStringLiteral("first-start"));
+    // The findings of the match check, listed over the window as a click on its line lists them.
+    tabs->setCurrentIndex(1);
+    f.Dir1.setPath(QStringLiteral("C:\\Quake2"));
+    f.BotChat_Check.click();
+    // Two things a player meets: a skin gone from a bot's model, and a map chosen that is not installed.
+    if (f.DMSpawn_List.count() > 0 && !f.BotRoster.empty()) {
+        const BotRecord& bot = f.BotRoster.front();
+        QFile::remove(
+            root.filePath(QStringLiteral("Quake2/baseq2/players/%1/%2.pcx").arg(bot.Model, bot.Skin)));
+        f.DMSpawn_List.setChecked(0, true);
+    }
+    if (f.Map_List.count() > 0)
+        f.Map_List.click(f.Map_List.count() - 1);
+    if (auto* check = window.findChild<MatchCheckLine*>(); check && check->isVisible()) {
+        check->showFindings();
+        QElapsedTimer shown;
+        shown.start();
+        while (shown.elapsed() < 500)
+            QApplication::processEvents();
+        if (QWidget* list = check->findingsWindow()) {
+            const QRect both = window.frameGeometry().united(list->frameGeometry());
+            const QPixmap screen =
+                window.screen()->grabWindow(0, both.x(), both.y(), both.width(), both.height());
+            const QString file = QDir(out).filePath(QStringLiteral("match-check.png"));
+            if (!screen.save(file))
+                ++failures;
+            std::printf("%s\n", qPrintable(file));
+            list->close();
+        }
+    }
     window.showAbout();
     shoot(window.aboutBox(), QStringLiteral("about"));
     window.aboutBox()->close();
