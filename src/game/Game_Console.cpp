@@ -230,11 +230,23 @@ EngineReading readEngineArguments(const QString& arguments, const CvarValue& cva
 }
 
 ConsoleCommand LinePiece::command() const {
-    return QStringList{plus.mid(1)} + words;
+    if (plus == QLatin1String("+set"))
+        return QStringList{plus.mid(1)} + words;
+    // An empty word of a "+command" vanishes in the re-join: the command runs without it.
+    ConsoleCommand command{plus.mid(1)};
+    for (const QString& word : words)
+        if (!word.isEmpty())
+            command.append(word);
+    return command;
 }
 
 QString LinePiece::text() const {
-    return words.isEmpty() ? plus : plus + QLatin1Char(' ') + words.join(QLatin1Char(' '));
+    QStringList written{plus};
+    // "+set" takes the next two arguments whatever they are, so an empty value is written as a quoted
+    // empty word, which the console reads as "".
+    for (const QString& word : words)
+        written.append(word.isEmpty() && plus == QLatin1String("+set") ? QStringLiteral("\"\"") : word);
+    return written.join(QLatin1Char(' '));
 }
 
 QString joinPieces(const QList<LinePiece>& pieces) {
@@ -254,10 +266,10 @@ std::optional<QString> engineWordFault(const QString& word, bool setPiece) {
         if (!setPiece && (c == u'+' || c == u'-'))
             return QString(c);
     }
+    if (word.isEmpty() && !setPiece)
+        return std::nullopt;
     if (word.size() >= MaxWordChars)
         return QStringLiteral("more than %1 characters").arg(MaxWordChars - 1);
-    if (word.isEmpty())
-        return QStringLiteral("nothing");
     return bareWordFault(word);
 }
 

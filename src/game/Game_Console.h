@@ -82,9 +82,10 @@ EngineReading readEngineArguments(const QString& arguments, const CvarValue& cva
 struct LinePiece {
     QString plus;      // "+set", "+map", ...
     QStringList words; // the words after it
-    // The console command the player means by it: "set NAME VALUE", "map CODE".
+    // The console command the player means by it: "set NAME VALUE", "map CODE"; an empty word of a
+    // "+command" is left out, as the engine's re-join loses it.
     ConsoleCommand command() const;
-    QString text() const; // "+map q2dm1"
+    QString text() const; // "+map q2dm1"; an empty value of "+set" as "\"\""
 };
 
 // The first piece whose command the engine would not run as composed, with the value of it that differs
