@@ -474,22 +474,6 @@ ChatReading readChatTxt(const QStringList& lines) {
             break;
         }
     }
-    for (const ChatCategory& category : reading.categories.mid(0, MaxChatCategories))
-        if (category.phrases.isEmpty())
-            reading.problems.append(
-                {category.line,
-                 QStringLiteral("The category \"%1\" has no phrase: the game crashes when a "
-                                "bot would say one of it.")
-                     .arg(category.name),
-                 Outcome::Stops});
-    if (!reading.categories.isEmpty() && reading.categories.size() < MaxChatCategories)
-        reading.problems.append(
-            {-1,
-             QStringLiteral("chat.txt has %1 categories of the add-on's %2: the game crashes "
-                            "when a bot would say a phrase of a missing one.")
-                 .arg(reading.categories.size())
-                 .arg(MaxChatCategories),
-             Outcome::Stops});
     return reading;
 }
 

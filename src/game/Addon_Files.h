@@ -32,6 +32,7 @@ struct AddonProblem {
     int line = -1; // 0-based; -1 for the file as a whole
     QString text;  // a sentence that says what the add-on does
     Outcome outcome = Outcome::Stops;
+    bool operator==(const AddonProblem&) const = default;
 };
 
 // The name of the weapon the add-on gives a bot for its favourite-weapon code; 1 is played as the Rocket

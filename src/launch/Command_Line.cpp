@@ -275,6 +275,14 @@ std::optional<QString> Spawn_Word(const QString& name, bool blanksAsTilde) {
     return word;
 }
 
+std::optional<QString> Launcher_Cfg_Name(const QString& name, bool blanksAsTilde, QString* fault) {
+    QString why;
+    const auto word = nameWord(name, blanksAsTilde, why);
+    if (fault)
+        *fault = why;
+    return word;
+}
+
 bool Basedir_Fits_Command_Line(const QString& gameDir) {
     return gameDir.size() < 128 && std::none_of(gameDir.cbegin(), gameDir.cend(), splitsWord);
 }
