@@ -307,4 +307,42 @@ std::optional<PieceFault> enginePieceFault(const QList<LinePiece>& pieces) {
     return std::nullopt;
 }
 
+QStringList readBatchLine(const QString& line) {
+    QString expanded;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] != u'%') {
+            expanded.append(line[i]);
+            continue;
+        }
+        if (i + 1 < line.size() && line[i + 1] == u'%') {
+            expanded.append(u'%');
+            ++i;
+        } else if (i + 1 < line.size() && (line[i + 1].isDigit() || line[i + 1] == u'*')) {
+            ++i;
+        } else if (const qsizetype close = line.indexOf(u'%', i + 1); close > i + 1) {
+            i = close;
+        }
+    }
+    QStringList commands;
+    QString current;
+    bool quoted = false;
+    for (qsizetype i = 0; i < expanded.size(); ++i) {
+        const QChar c = expanded[i];
+        if (c == u'"') {
+            quoted = !quoted;
+        } else if (!quoted && c == u'^') {
+            if (i + 1 < expanded.size())
+                current.append(expanded[++i]);
+            continue;
+        } else if (!quoted && QStringView(u"&|<>").contains(c)) {
+            commands.append(current);
+            current.clear();
+            continue;
+        }
+        current.append(c);
+    }
+    commands.append(current);
+    return commands;
+}
+
 } // namespace game

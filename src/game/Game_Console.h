@@ -101,4 +101,10 @@ std::optional<PieceFault> enginePieceFault(const QList<LinePiece>& pieces);
 // The text of pieces joined with blanks, as written after the program name.
 QString joinPieces(const QList<LinePiece>& pieces);
 
+// The commands cmd runs from one line of a batch script: "%%" is one "%", "%NAME%" and "%1" are replaced
+// (by nothing, as the model knows no variables); outside double quotes "^" takes the next character as it
+// is, and "&", "|", "<" and ">" end a command. Under Wine, cmd runs the text after an unquoted "&" as a
+// command of its own.
+QStringList readBatchLine(const QString& line);
+
 } // namespace game

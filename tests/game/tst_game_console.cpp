@@ -24,6 +24,8 @@ private Q_SLOTS:
     void engineArgumentLimits();
     void pieceFaults_data();
     void pieceFaults();
+    void batchLines_data();
+    void batchLines();
 };
 
 namespace {
@@ -273,6 +275,25 @@ void GameConsoleTest::pieceFaults() {
     QCOMPARE(found ? found->piece : -1, piece);
     QCOMPARE(found ? found->value : QString(), value);
     QCOMPARE(found ? found->fault : QString(), fault);
+}
+
+void GameConsoleTest::batchLines_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("commands");
+    QTest::newRow("plain") << "quake2.exe +map q2dm1" << QStringList{"quake2.exe +map q2dm1"};
+    QTest::newRow("ampersand runs a second command")
+        << "quake2.exe +map a&calc" << QStringList{"quake2.exe +map a", "calc"};
+    QTest::newRow("escaped ampersand") << "quake2.exe +map a^&calc" << QStringList{"quake2.exe +map a&calc"};
+    QTest::newRow("quoted ampersand") << "cd \"C:\\A&B\"" << QStringList{"cd \"C:\\A&B\""};
+    QTest::newRow("doubled percent") << "cd C:\\100%%" << QStringList{"cd C:\\100%"};
+    QTest::newRow("variable") << "cd C:\\%PATH%x" << QStringList{"cd C:\\x"};
+    QTest::newRow("redirection") << "quake2.exe >out" << QStringList{"quake2.exe ", "out"};
+}
+
+void GameConsoleTest::batchLines() {
+    QFETCH(QString, line);
+    QFETCH(QStringList, commands);
+    QCOMPARE(game::readBatchLine(line), commands);
 }
 
 QTEST_GUILESS_MAIN(GameConsoleTest)
