@@ -95,10 +95,11 @@ ChatReading readChatTxt(const QStringList& lines);
 // The phrases of a category the add-on can say.
 QStringList spokenPhrases(const ChatCategory& category);
 
+// One map of the rotation: where its name stands in the lines of maps.txt.
 struct RotationEntry {
-    int line = 0;
-    qsizetype start = 0;
-    QString name;
+    int Line = 0;
+    qsizetype Start = 0;
+    QString Name;
 };
 
 // The maps the add-on plays from maps.txt, in its order: runs of letters, digits and "_ - / \"; a "#"

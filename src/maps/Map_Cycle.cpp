@@ -90,10 +90,7 @@ QString Map_Cycle_File(const Main_Form& form) {
 }
 
 std::vector<RotationMap> Rotation_Maps(const QStringList& lines) {
-    std::vector<RotationMap> maps;
-    for (const game::RotationEntry& entry : game::readMapsTxt(lines))
-        maps.push_back({entry.line, entry.start, entry.name});
-    return maps;
+    return game::readMapsTxt(lines);
 }
 
 std::optional<QChar> Map_Code_Fault(const QString& code) {

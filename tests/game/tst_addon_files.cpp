@@ -271,7 +271,7 @@ void AddonFilesTest::rotation() {
     const auto maps = game::readMapsTxt(lines("q2dm1 q2dm2\n# comment\nbase1.bsp#x\n  ctf/ctf1 # tail"));
     QStringList names;
     for (const auto& map : maps)
-        names.append(map.name);
+        names.append(map.Name);
     QCOMPARE(names, (QStringList{"q2dm1", "q2dm2", "base1", "bsp", "x", "ctf/ctf1"}));
 }
 
