@@ -27,8 +27,8 @@ namespace {
 bool splitsWords(QChar c) {
     return c.unicode() <= 32 || c.unicode() > 126;
 }
-constexpr int MaxArguments = 50;
-constexpr int MaxArgumentLength = 128;
+constexpr int MaxArguments = game::MaxEngineArguments;
+constexpr int MaxArgumentLength = game::MaxWordChars;
 constexpr int ShownNameLength = 15;
 
 struct Word {

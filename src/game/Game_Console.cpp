@@ -60,6 +60,9 @@ std::optional<QString> expandVariables(const QString& line, const CvarValue& cva
         reason = QStringLiteral("Line exceeded %1 chars, discarded.").arg(MaxConsoleLineChars);
         return std::nullopt;
     }
+    // Without "$" nothing expands, and without a quote none is left open.
+    if (!scan.contains(u'$') && !scan.contains(u'"'))
+        return scan;
     bool inQuote = false;
     int expansions = 0;
     for (qsizetype i = 0; i < scan.size(); ++i) {
@@ -206,14 +209,18 @@ EngineReading readEngineArguments(const QString& arguments, const CvarValue& cva
     // The "+set" pieces run first and are then blanked, so that the others do not run them again.
     QStringList rest = words;
     const auto argument = [&rest](qsizetype i) { return i < rest.size() ? rest[i] : QString(); };
+    // Each "+set" becomes a line of its own, so one reading of all of them runs them in turn.
+    QString early;
     for (qsizetype i = 0; i < rest.size(); ++i) {
         if (rest[i] != QLatin1String("+set"))
             continue;
-        merge(readConsoleText(QStringLiteral("set %1 %2\n").arg(argument(i + 1), argument(i + 2)), cvar));
+        early +=
+            QStringLiteral("set ") + argument(i + 1) + QLatin1Char(' ') + argument(i + 2) + QLatin1Char('\n');
         for (qsizetype k = i; k < std::min(i + 3, rest.size()); ++k)
             rest[k].clear();
         i += 2;
     }
+    merge(readConsoleText(early, cvar));
     const QString joined = rest.join(QLatin1Char(' '));
     QString late;
     for (qsizetype i = 0; i < joined.size(); ++i) {
