@@ -1,4 +1,5 @@
 #include "Launching.h"
+#include "Game_Console.h"
 
 #include "Dialogs.h"
 #include "Engine.h"
@@ -181,6 +182,12 @@ Status Create_Batch_File(Main_Form& form) {
                             .arg(userFile, ScriptName));
 
     const QString gameDir = form.Dir1.path();
+    // Each line is read back as cmd runs it: it must run exactly the one command meant.
+    for (const QString& meant : {QStringLiteral("cd ") + gameDir, form.CommLine_Text.text()}) {
+        if (game::readBatchLine(Batch_Line_Text(meant)) != QStringList{meant})
+            return noScript(form, QStringLiteral("cmd would not run \"%1\" as written, so no %2 was written.")
+                                      .arg(meant, ScriptName));
+    }
     lines << form.Drive1.drive().left(2) << QStringLiteral("cd ") + Batch_Line_Text(gameDir)
           << Batch_Line_Text(form.CommLine_Text.text());
     const QString script = gameFilePath(gameDir, ScriptName);

@@ -127,8 +127,8 @@ struct Rig {
         QFile::setPermissions(runner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         env.insert(QStringLiteral("SKARNHOLD_RUNNER"), runner);
     }
-    // Adds to the game folder of makeGameFolder what a match on q2dm1 needs beside it (a bots.cfg aside):
-    // a 32-bit quake2.exe, the add-on's game library and real paks, baseq2 with the map, and chat.txt.
+    // Adds to the game folder of makeGameFolder what a match on q2dm1 needs beside it: a 32-bit quake2.exe,
+    // the add-on's game library and real paks, baseq2 with the map, chat.txt and a bots.cfg without bots.
     void makeMatchReady() const {
         drive.write(QStringLiteral("C:\\Quake2\\quake2.exe"), makeProgram(0x14c));
         drive.write(QStringLiteral("C:\\Quake2\\eraser\\gamex86.dll"), makeProgram(0x14c));
@@ -136,6 +136,7 @@ struct Rig {
         drive.write(QStringLiteral("C:\\Quake2\\eraser\\pak2.pak"), makePak({}));
         drive.write(QStringLiteral("C:\\Quake2\\baseq2\\pak0.pak"), makePak({"maps/q2dm1.bsp"}));
         drive.write(QStringLiteral("C:\\Quake2\\eraser\\chat.txt"), "-- Greetings\r\nHi\r\n");
+        drive.write(QStringLiteral("C:\\Quake2\\eraser\\bots.cfg"), "[bots]\r\n");
     }
 
     // What the runner was asked to run, once it has written it down (the game is started detached).
@@ -458,9 +459,9 @@ const QString BareFolderFindings = QStringLiteral(
     "error: C:\\Quake2\\eraser\\pak0.pak is cut short: it ends inside its header\n"
     "error: C:\\Quake2\\eraser\\pak2.pak is cut short: it ends inside its header\n"
     "error: Map \"The Edge\" (q2dm1) is not installed: no maps\\q2dm1.bsp in baseq2 or eraser, loose or in "
-    "the "
-    "game's data files\n"
-    "warning: C:\\Quake2\\eraser\\bots.cfg is missing, so the add-on has no bots to spawn\n"
+    "the game's data files\n"
+    "error: C:\\Quake2\\eraser\\bots.cfg is missing, and the add-on stops with an error: \"Unable to read "
+    "bots.cfg. Cannot continue.\"\n"
     "error: C:\\Quake2\\eraser\\chat.txt is missing, and the add-on stops with an error when bot chat is "
     "on\n");
 
@@ -476,9 +477,8 @@ void CliTest::launchStartsTheComposedLineThroughTheRunner() {
 
     const Run refused = rig.run({QStringLiteral("--launch")});
     QCOMPARE(refused.code, 1);
-    QCOMPARE(refused.err,
-             BareFolderFindings + QStringLiteral("skarnhold: not launched: 6 problems, 1 warning "
-                                                 "(--force launches anyway)\n"));
+    QCOMPARE(refused.err, BareFolderFindings + QStringLiteral("skarnhold: not launched: 7 problems "
+                                                              "(--force launches anyway)\n"));
     QThread::msleep(200);
     QVERIFY(!QFile::exists(rig.started));
 
@@ -891,12 +891,15 @@ void CliTest::checkPrintsFindingsAndExitsByTheWorst() {
     QCOMPARE(r.code, 1);
 
     rig.makeMatchReady();
+    rig.drive.write(QStringLiteral("C:\\Quake2\\baseq2\\players\\male\\grunt.pcx"), "P");
+    rig.drive.write(QStringLiteral("C:\\Quake2\\eraser\\bots.cfg"),
+                    "[bots]\r\n\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20 9\r\n[teams]\r\n");
     r = rig.run({QStringLiteral("check")});
-    QCOMPARE(r.out, QStringLiteral("warning: C:\\Quake2\\eraser\\bots.cfg is missing, so the add-on has no "
-                                   "bots to spawn\n"));
+    QCOMPARE(r.out,
+             QStringLiteral("warning: bots.cfg line 2: The add-on reads the numbers of \"Ranger\" before "
+                            "\"9\": the bot plays with other values than its line gives.\n"));
     QCOMPARE(r.code, 3);
 
-    rig.drive.write(QStringLiteral("C:\\Quake2\\baseq2\\players\\male\\grunt.pcx"), "P");
     rig.drive.write(QStringLiteral("C:\\Quake2\\eraser\\bots.cfg"),
                     "[bots]\r\n\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20\r\n[teams]\r\n");
     r = rig.run({QStringLiteral("check")});
