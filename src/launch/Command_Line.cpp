@@ -3,6 +3,7 @@
 
 #include "Engine.h"
 #include "FileSystem.h"
+#include "Hosting.h"
 #include "Launching.h"
 #include "Main_Form.h"
 #include "Persisted_Options.h"
@@ -277,7 +278,7 @@ Status Eraser_Command_Line(Main_Form& form) {
     // same folder: a folder the engine would split or empty is better left to that default.
     const QString basedir =
         Basedir_Fits_Command_Line(basedirPath) ? QStringLiteral(" +set basedir ") + basedirPath : QString();
-    const QString line =
+    QString line =
         executable + basedir + QStringLiteral(" +set gamedir eraser +set game eraser ") + skill +
         QStringLiteral(" +teamplay ") + (form.TP_Option.value() ? QLatin1Char('1') : QLatin1Char('0')) +
         QStringLiteral(" +map ") + mapCode(form) + QStringLiteral(" +set bot_show_connect_info ") +
@@ -302,6 +303,14 @@ Status Eraser_Command_Line(Main_Form& form) {
     const QString refused = refusal(form, numbers, line, cfg);
     if (!refused.isEmpty())
         return refuse(form, refused);
+    // A match hosted for friends: the server's pieces join the line and launcher.cfg.
+    if (form.Server.mode != Play_Mode::Local) {
+        const Result<QString> server = Server_Command_Line(form, line);
+        if (!server)
+            return refuse(form, server.error());
+        line = server.value();
+        cfg += Server_Config_Lines(form.Server);
+    }
 
     Status status = writeLauncherCfg(form, cfg);
     showCommandLine(form, line);

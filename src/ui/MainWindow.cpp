@@ -3,6 +3,7 @@
 #include "AboutForm.h"
 #include "Binders.h"
 #include "ControlWidgets.h"
+#include "FriendsWindow.h"
 #include "GameLog.h"
 #include "GameLogViewer.h"
 #include "Launching.h"
@@ -130,6 +131,14 @@ void MainWindow::buildMenu() {
     presets_->fillMenu(presets);
     // Beside the menus, where it costs the pages no height.
     menuBar()->setCornerWidget(presets_, Qt::TopRightCorner);
+    QMenu* friends = menuBar()->addMenu(QStringLiteral("Play with &Friends"));
+    friends->setObjectName(QStringLiteral("Friends_Menu"));
+    QAction* host = friends->addAction(QStringLiteral("&Host a Game..."));
+    host->setObjectName(QStringLiteral("HostGame_MenuItem"));
+    connect(host, &QAction::triggered, this, [this] { friendsWindow()->showHost(); });
+    QAction* find = friends->addAction(QStringLiteral("&Find Games..."));
+    find->setObjectName(QStringLiteral("FindGames_MenuItem"));
+    connect(find, &QAction::triggered, this, [this] { friendsWindow()->showFindGames(); });
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help_Menu"));
     QAction* showLog = help->addAction(QStringLiteral("Show Game Log"));
@@ -254,7 +263,15 @@ void MainWindow::showAbout() {
     about_->activateWindow();
 }
 
+FriendsWindow* MainWindow::friendsWindow() {
+    if (!friends_)
+        friends_ = new FriendsWindow(form_, this);
+    return friends_;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (friends_)
+        friends_->askBeforeClosing();
     if (onClose)
         onClose();
     event->accept();

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QTimer>
 #include <QUdpSocket>
+#include <functional>
 
 // A game server as the scan meets it, on 127.0.0.1 only: answers "info 34" and "status" with the bytes
 // given, and can add extra datagrams (cut, oversized, foreign) before its answers.
@@ -39,6 +40,7 @@ public:
     QByteArray status;       // empty: "status" goes unanswered
     QList<QByteArray> extra; // sent before each answer
     int delayMs = 0;
+    std::function<void()> sentStatus; // runs once a status reply is sent
     int queries = 0;
     bool bound = false;
 
@@ -61,6 +63,8 @@ private:
                 for (const QByteArray& datagram : extra)
                     socket.writeDatagram(datagram, to, port);
                 socket.writeDatagram(reply, to, port);
+                if (reply == status && sentStatus)
+                    sentStatus();
             };
             if (delayMs > 0)
                 QTimer::singleShot(delayMs, this, send);
