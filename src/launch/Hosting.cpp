@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "Engine.h"
 #include "FileSystem.h"
+#include "Game_Console.h"
 #include "Launching.h"
 #include "Main_Form.h"
 #include "WindowsPath.h"
@@ -22,6 +23,11 @@ int digits(const QString& text) {
     bool ok = false;
     const int n = text.toInt(&ok);
     return ok && n > 0 ? n : 0;
+}
+
+// A setting as launcher.cfg sets it, quoted so that blanks arrive.
+QString configLine(const QString& key, const QString& value) {
+    return QStringLiteral("set %1 \"%2\"").arg(key, value);
 }
 
 } // namespace
@@ -52,13 +58,18 @@ QString Server_Value_Problem(const QString& what, const QString& value) {
         return QStringLiteral("The %1 \"%2\" cannot reach the game intact: it holds %3, %4.")
             .arg(what, value, shown, why);
     };
+    // First as the console reads the line of launcher.cfg that carries it.
+    const QString key = QStringLiteral("value");
+    const game::ConsoleReading reading = game::readConsoleText(configLine(key, value));
+    if (reading.commands != QList<game::ConsoleCommand>{{QStringLiteral("set"), key, value}}) {
+        QString fault;
+        game::consoleWord(value, &fault);
+        return problem(game::describeFault(fault),
+                       QStringLiteral("which the game's console would not read back "
+                                      "as typed from launcher.cfg"));
+    }
+    // Then as the game keeps a server setting.
     for (const QChar c : value) {
-        if (c == u'\r' || c == u'\n' || c == u'\0')
-            return problem(QStringLiteral("a line break"),
-                           QStringLiteral("which ends the command in launcher.cfg"));
-        if (c == u'"')
-            return problem(QStringLiteral("\""),
-                           QStringLiteral("which would end the quoted value in launcher.cfg"));
         if (c == u';' || c == u'\\')
             return problem(QStringLiteral("\"%1\"").arg(c),
                            QStringLiteral("which the game refuses in a server setting"));
@@ -100,9 +111,8 @@ Result<QString> Server_Command_Line(const Main_Form& form, const QString& matchL
 }
 
 QStringList Server_Config_Lines(const Server_Setup& server) {
-    const auto quoted = [](const QString& value) { return QLatin1Char('"') + value + QLatin1Char('"'); };
-    return {QStringLiteral("set hostname ") + quoted(server.name),
-            QStringLiteral("set password ") + quoted(server.password),
+    return {configLine(QStringLiteral("hostname"), server.name),
+            configLine(QStringLiteral("password"), server.password),
             QStringLiteral("set public ") + (server.announce ? QLatin1Char('1') : QLatin1Char('0'))};
 }
 

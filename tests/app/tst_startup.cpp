@@ -445,8 +445,7 @@ void StartupTest::startInAnotherGameFolderLeavesItsFilesAlone() {
     FormFixture fx(QStringLiteral("C:\\Other"));
     makeGameFolder(fx.drive, QStringLiteral("C:\\Other"));
     makeGameFolder(fx.drive);
-    const QByteArray roster =
-        "[bots]\r\n\"Grunt\" \"male/grunt\" 2 2 2 3 0 0 100\r\n\"Broken\" \"male\" 1\r\n";
+    const QByteArray roster = "[bots]\r\n\"Grunt\" \"male/grunt\" 2 2 2 3 0 0 100\r\n\"Broken\r\n";
     fx.drive.write(QStringLiteral("C:\\Other\\eraser\\bots.cfg"), roster);
     fx.drive.write(QStringLiteral("C:\\Quake2\\eraser\\bots.cfg"), roster);
     save(fx, {{"Version", "1.06"}, {"Drive", "c:"}, {"Path", "C:\\Quake2"}, {"Lag", "3"}});

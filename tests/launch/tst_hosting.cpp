@@ -165,7 +165,14 @@ private Q_SLOTS:
             << "Kit \"the\" Server"
             << ""
             << "The server name \"Kit \"the\" Server\" cannot reach the game intact: it holds "
-               "\", which would end the quoted value in launcher.cfg.";
+               "\"\"\", which the game's console would not read back as typed from "
+               "launcher.cfg.";
+        QTest::newRow("line break in password")
+            << "Kit"
+            << "a\nquit"
+            << "The password \"a\nquit\" cannot reach the game intact: it "
+               "holds a line break, which the game's console would not read "
+               "back as typed from launcher.cfg.";
         QTest::newRow("semicolon")
             << "Kit;quit"
             << ""
