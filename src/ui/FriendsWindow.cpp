@@ -76,7 +76,7 @@ FriendsWindow::FriendsWindow(Main_Form& form, QWidget* parent)
     connect(&watchTimer_, &QTimer::timeout, this, &FriendsWindow::watchServer);
     connect(&refreshTimer_, &QTimer::timeout, this, &FriendsWindow::refresh);
     showSettings();
-    resize(640, 560);
+    resize(720, 600);
 }
 
 FriendsWindow::~FriendsWindow() = default;
@@ -191,6 +191,8 @@ QWidget* FriendsWindow::findPage() {
     servers_ = table(QStringLiteral("Servers_Table"),
                      {QStringLiteral("Server"), QStringLiteral("Map"), QStringLiteral("Game"),
                       QStringLiteral("Players"), QStringLiteral("Ping"), QStringLiteral("Address")});
+    servers_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    servers_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     connect(servers_, &QTableWidget::itemSelectionChanged, this, &FriendsWindow::showSelectedPlayers);
     connect(servers_, &QTableWidget::cellDoubleClicked, this, &FriendsWindow::joinSelected);
     layout->addWidget(servers_, 2);
@@ -259,11 +261,10 @@ void FriendsWindow::showSlots() {
     for (QWidget* w : std::initializer_list<QWidget*>{name_, humans_, port_, password_, announce_})
         w->setEnabled(hosting);
     const Server_Slots slots = Server_Slots_For(form_);
-    slots_->setText(
-        QStringLiteral("%1 (%2 bots, %3 humans and one to spare); the bots leave %3 free for the humans")
-            .arg(slots.maxClients)
-            .arg(Match_Bots(form_))
-            .arg(form_.Server.humans));
+    slots_->setText(QStringLiteral("%1: %2 bots, %3 humans and one to spare; %3 kept free for humans")
+                        .arg(slots.maxClients)
+                        .arg(Match_Bots(form_))
+                        .arg(form_.Server.humans));
     QStringList lines;
     for (const QString& address :
          lanAddresses.isEmpty() ? QStringList{QStringLiteral("127.0.0.1")} : lanAddresses)
