@@ -292,10 +292,14 @@ void FriendsWindow::startServer() {
 }
 
 bool FriendsWindow::serverRunning() const {
-    return !serverLog_.isEmpty() && form_.Games_Running > 0 && form_.Game.logFile == serverLog_;
+    // Started here, or by Launch while the match was hosted.
+    return form_.Games_Running > 0 && ((!serverLog_.isEmpty() && form_.Game.logFile == serverLog_) ||
+                                       form_.Server.mode != Play_Mode::Local);
 }
 
 void FriendsWindow::stopServer() {
+    if (serverLog_.isEmpty() && serverRunning())
+        serverLog_ = form_.Game.logFile;
     if (!serverLog_.isEmpty())
         form_.starter.stop(serverLog_);
     serverLog_.clear();

@@ -270,8 +270,9 @@ FriendsWindow* MainWindow::friendsWindow() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (friends_)
-        friends_->askBeforeClosing();
+    // A server the player hosted may outlive Skarnhold, but only when asked to.
+    if (friends_ || (form_.Games_Running > 0 && form_.Server.mode != Play_Mode::Local))
+        friendsWindow()->askBeforeClosing();
     if (onClose)
         onClose();
     event->accept();

@@ -106,6 +106,29 @@ private Q_SLOTS:
                      eraser.address());
         qunsetenv("SKARNHOLD_RUNNER");
     }
+
+    // Closing Skarnhold while a hosted match runs asks; No ends the server, Yes leaves it.
+    void closingAsksWhetherTheServerStays_data() {
+        QTest::addColumn<bool>("leave");
+        QTest::newRow("leave it running") << true;
+        QTest::newRow("stop it") << false;
+    }
+    void closingAsksWhetherTheServerStays() {
+        QFETCH(bool, leave);
+        UiRig rig;
+        MainWindow& window = rig.show();
+        rig.f().Server.mode = Play_Mode::Listen;
+        rig.f().Games_Running = 1;
+        rig.f().Game.logFile = QStringLiteral("/tmp/server.log");
+        rig.dialogs.answers = {leave};
+        window.close();
+        QCOMPARE(rig.dialogs.questions().size(), 1);
+        QCOMPARE(
+            rig.dialogs.questions()[0].text,
+            QStringLiteral("The server Skarnhold started is still running. Leave it running after Skarnhold "
+                           "closes?"));
+        QCOMPARE(rig.starter.stopped, leave ? QStringList{} : QStringList{QStringLiteral("/tmp/server.log")});
+    }
 };
 
 QTEST_MAIN(TestFriendsWindow)
