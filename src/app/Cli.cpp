@@ -1,14 +1,17 @@
 #include "Cli.h"
 
+#include "Command_Line.h"
 #include "Create_Main_Form.h"
 #include "Dialogs.h"
 #include "Engine.h"
 #include "Game_Search.h"
+#include "Hosting.h"
 #include "Main_Form.h"
 #include "Match_Check.h"
 #include "Persisted_Options.h"
 #include "Presets.h"
 #include "ProcessStarter.h"
+#include "Server_Address.h"
 #include "Signals.h"
 #include "Startup.h"
 
@@ -174,8 +177,10 @@ int check(const Main_Form& form, QTextStream& out) {
     return findings.isEmpty() ? ExitOk : Has_Errors(findings) ? ExitFailure : ExitWarnings;
 }
 
+int afterStart(WatchedStarter& starter, bool wait, QTextStream& err);
+
 int launch(Main_Form& form, WatchedStarter& starter, const HeadlessDialogs& dialogs,
-           const CliOptions& options, QTextStream& err) {
+           const CliOptions& options, QTextStream& err, const std::function<void()>& started = {}) {
     if (form.CommLine_Text.text().isEmpty() || !form.Composition_Refused.isEmpty()) {
         fail(err, QStringLiteral("nothing to launch: ") + whyNoCommandLine(form));
         return ExitNothingToRun;
@@ -214,13 +219,20 @@ int launch(Main_Form& form, WatchedStarter& starter, const HeadlessDialogs& dial
             fail(err, QStringLiteral("nothing to launch: the Launch button is disabled"));
         return ExitNothingToRun;
     }
+    if (started && starter.last.ok())
+        started();
+    return afterStart(starter, options.wait, err);
+}
+
+// Tells where the output of a game that was started goes, and waits for its end when asked.
+int afterStart(WatchedStarter& starter, bool wait, QTextStream& err) {
     if (!starter.last.ok()) {
         fail(err, starter.last.error());
         return ExitFailure;
     }
     if (!starter.log.isEmpty())
         fail(err, QStringLiteral("the game's output goes to ") + starter.log);
-    if (!options.wait)
+    if (!wait)
         return ExitOk;
     // A signal is told as a shell tells it.
     const GameEnd end = starter.waitForEnd();
@@ -230,6 +242,32 @@ int launch(Main_Form& form, WatchedStarter& starter, const HeadlessDialogs& dial
         return 128 + end.code;
     // Wine can end with 0 after saying it could not run the game at all.
     return end.code == 0 && !form.Game_Failure.isEmpty() ? ExitFailure : end.code;
+}
+
+// join and host: the client on a server, or the saved setup as a server for this run only.
+int joinOrHost(Main_Form& form, WatchedStarter& starter, const HeadlessDialogs& dialogs,
+               const CliOptions& options, QTextStream& out, QTextStream& err) {
+    if (options.net.word == QLatin1String("join")) {
+        const int messagesBefore = dialogs.shown;
+        form.Watch_Game = options.net.wait;
+        Join_Server(form, options.net.address);
+        if (dialogs.shown > messagesBefore || starter.starts == 0)
+            return ExitFailure;
+        return afterStart(starter, options.net.wait, err);
+    }
+    const Server_Setup stored = form.Server;
+    Apply_Host_Command(form, options.net);
+    Compose_Command_Line(form);
+    CliOptions hosting = options;
+    hosting.wait = options.net.wait;
+    hosting.force = options.net.force;
+    const int code = launch(form, starter, dialogs, hosting, err, [&] {
+        for (const QString& line : Host_Join_Lines(form, Lan_Addresses()))
+            out << line << '\n';
+        out.flush();
+    });
+    form.Server = stored;
+    return code;
 }
 
 // A store that holds nothing yet is this version's store: without the version key the next start would take
@@ -286,6 +324,16 @@ Result<CliOptions> parseArguments(const QStringList& arguments) {
                                      QStringLiteral("a name or file"));
                 i = int(arguments.size());
             }
+        } else if (Is_Net_Command_Word(arg)) {
+            error = chooseMode(RunMode::Net, arg);
+            if (error.isEmpty()) {
+                const auto net = Parse_Net_Command(arg, arguments.mid(i + 1));
+                if (net)
+                    options.net = net.value();
+                else
+                    error = net.error();
+                i = int(arguments.size());
+            }
         } else if (arg == QLatin1String("--print-command-line")) {
             error = chooseMode(RunMode::PrintCommandLine, arg);
         } else if (arg == QLatin1String("--launch")) {
@@ -332,7 +380,8 @@ Result<CliOptions> parseArguments(const QStringList& arguments) {
             return usageError(error);
     }
     if (!options.preset.isEmpty() && options.mode != RunMode::Window &&
-        options.mode != RunMode::PrintCommandLine && options.mode != RunMode::Launch)
+        options.mode != RunMode::PrintCommandLine && options.mode != RunMode::Launch &&
+        !(options.mode == RunMode::Net && options.net.word == QLatin1String("host")))
         return usageError(QStringLiteral("--preset goes with the window, --print-command-line or --launch"));
     if ((options.wait || options.mapDrives) && options.mode != RunMode::Launch)
         return usageError(QStringLiteral("%1 goes with --launch")
@@ -358,6 +407,11 @@ QString usageText() {
         "       skarnhold [OPTIONS] preset export NAME FILE\n"
         "       skarnhold [OPTIONS] preset import FILE [NAME]\n"
         "       skarnhold [OPTIONS] preset shortcut NAME [FILE]\n"
+        "       skarnhold [OPTIONS] servers [--players] [--json]\n"
+        "                                                 list the games found on the network\n"
+        "       skarnhold [OPTIONS] join ADDRESS [--wait]  join the game at ADDRESS (host[:port])\n"
+        "       skarnhold [OPTIONS] host [--dedicated] [--port N] [--name TEXT] [--wait] [--force]\n"
+        "                                                 host the saved setup for friends\n"
         "\n"
         "A front end for Quake 2 with the Eraser Bot add-on. --print-command-line and --launch run the\n"
         "window's start-up and shut-down without a window: messages go to standard error as\n"
@@ -375,6 +429,14 @@ QString usageText() {
         "start or would crash, \"warning: ...\" when it would start but differ from the setup. --launch\n"
         "prints the same lines on standard error and starts nothing while there is an error, unless\n"
         "--force is given.\n"
+        "\n"
+        "servers asks the network for games (\"info 34\" to the broadcast address on ports 27910 to\n"
+        "27913, or to the addresses of SKARNHOLD_SCAN_TARGETS, e.g. \"127.0.0.1:27910,127.0.0.1:27911\")\n"
+        "and the servers of the address book (settings section \"Servers\"), and prints one line a server:\n"
+        "address, name, map, game, players/maximum and ping in ms, or \"not answering\" after 1.5 s;\n"
+        "--players adds its players, --json prints JSON. join starts the game on a server. host starts\n"
+        "the saved setup as a server for this run (a listen server, or --dedicated), prints the addresses\n"
+        "friends join with, and with --wait stays until the server ends.\n"
         "\n"
         "Options:\n"
         "  --settings FILE  use FILE as the settings store instead of the per-user one\n"
@@ -664,6 +726,8 @@ int runHeadless(const CliOptions& options, ProcessStarter& starter, QTextStream&
                                                 shortcutInvocation(options), out, err);
         return failedOnDamage(host.value()->store, err) ? ExitFailure : code;
     }
+    if (options.mode == RunMode::Net && options.net.word == QLatin1String("servers"))
+        return Run_Servers_Command(host.value()->store, options.net, out, err);
     if (!options.preset.isEmpty()) {
         const Status started = startOnPreset(host.value()->store, options.preset);
         if (!started.ok()) {
@@ -688,7 +752,8 @@ int runHeadless(const CliOptions& options, ProcessStarter& starter, QTextStream&
     const int code = Noted_Signal() != 0                         ? ExitSignalled + Noted_Signal()
                      : options.mode == RunMode::PrintCommandLine ? printCommandLine(*form, out, err)
                      : options.mode == RunMode::Check            ? check(*form, out)
-                                                      : launch(*form, watched, dialogs, options, err);
+                     : options.mode == RunMode::Net ? joinOrHost(*form, watched, dialogs, options, out, err)
+                                                    : launch(*form, watched, dialogs, options, err);
     Form_Unload(*form);
     // Only main() runs this, and the process ends next: the form holds nothing but memory (the store, which
     // must close cleanly, is the host's), so freeing its thousands of list entries one by one only delays

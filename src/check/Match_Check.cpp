@@ -1,4 +1,6 @@
 #include "Match_Check.h"
+#include "Hosting_Check.h"
+#include "Port_Probe.h"
 
 #include "Command_Line.h"
 #include "FileSystem.h"
@@ -779,6 +781,8 @@ Host_Facts Probe_Host(const Main_Form& form) {
 }
 
 const QList<Finding>& Match_Checker::run(const Main_Form& form) {
-    findings_ = Check_Match(form, cache_, Probe_Host(form));
+    const Host_Facts host = Probe_Host(form);
+    findings_ = Check_Match(form, cache_, host) +
+                Check_Hosting(form, host, [](int port) { return Udp_Port_Held(quint16(port)); });
     return findings_;
 }

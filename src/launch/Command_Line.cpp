@@ -4,6 +4,7 @@
 #include "Engine.h"
 #include "FileSystem.h"
 #include "Game_Console.h"
+#include "Hosting.h"
 #include "Launching.h"
 #include "Main_Form.h"
 #include "Persisted_Options.h"
@@ -386,7 +387,7 @@ Status Eraser_Command_Line(Main_Form& form) {
     pieces << set("bot_free_clients", form.FreeClients_Combo.text())
            << set("bot_chat", digit(form.BotChat_Check))
            << set("bot_calc_nodes", digit(form.DynaLearn_Check));
-    const QString line = executable + nativeFolder + QLatin1Char(' ') + game::joinPieces(pieces);
+    QString line = executable + nativeFolder + QLatin1Char(' ') + game::joinPieces(pieces);
 
     form.LaunchNotice_Label.setCaption(leftOutNotice(leftOutBots, leftOutTeams));
     QList<QPair<QString, QString>> numbers{{QStringLiteral("Skill"), form.BotSkill_Combo.text()},
@@ -404,6 +405,14 @@ Status Eraser_Command_Line(Main_Form& form) {
         refused = cfgRoundTrip(cfg, expected);
     if (!refused.isEmpty())
         return refuse(form, refused);
+    // A match hosted for friends: the server's pieces join the line and launcher.cfg.
+    if (form.Server.mode != Play_Mode::Local) {
+        const Result<QString> server = Server_Command_Line(form, line);
+        if (!server)
+            return refuse(form, server.error());
+        line = server.value();
+        cfg += Server_Config_Lines(form.Server);
+    }
 
     Status status = writeLauncherCfg(form, cfg);
     showCommandLine(form, line);

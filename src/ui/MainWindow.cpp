@@ -3,6 +3,7 @@
 #include "AboutForm.h"
 #include "Binders.h"
 #include "ControlWidgets.h"
+#include "FriendsWindow.h"
 #include "GameLog.h"
 #include "GameLogViewer.h"
 #include "Launching.h"
@@ -139,6 +140,14 @@ void MainWindow::buildMenu() {
     QMenu* presets = menuBar()->addMenu(QStringLiteral("&Presets"));
     presets->setObjectName(QStringLiteral("Presets_Menu"));
     presets_->fillMenu(presets);
+    QMenu* friends = menuBar()->addMenu(QStringLiteral("Play with &Friends"));
+    friends->setObjectName(QStringLiteral("Friends_Menu"));
+    QAction* host = friends->addAction(QStringLiteral("&Host a Game..."));
+    host->setObjectName(QStringLiteral("HostGame_MenuItem"));
+    connect(host, &QAction::triggered, this, [this] { friendsWindow()->showHost(); });
+    QAction* find = friends->addAction(QStringLiteral("&Find Games..."));
+    find->setObjectName(QStringLiteral("FindGames_MenuItem"));
+    connect(find, &QAction::triggered, this, [this] { friendsWindow()->showFindGames(); });
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help_Menu"));
     QAction* showLog = help->addAction(QStringLiteral("Show Game Log"));
@@ -263,7 +272,16 @@ void MainWindow::showAbout() {
     about_->activateWindow();
 }
 
+FriendsWindow* MainWindow::friendsWindow() {
+    if (!friends_)
+        friends_ = new FriendsWindow(form_, this);
+    return friends_;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // A server the player hosted may outlive Skarnhold, but only when asked to.
+    if (friends_ || (form_.Games_Running > 0 && form_.Server.mode != Play_Mode::Local))
+        friendsWindow()->askBeforeClosing();
     if (onClose)
         onClose();
     event->accept();

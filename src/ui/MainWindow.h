@@ -7,6 +7,7 @@
 #include <functional>
 
 class AboutForm;
+class FriendsWindow;
 class GameLogViewer;
 class Binding;
 class PresetBar;
@@ -30,6 +31,8 @@ public:
     // Shows a game log in the log viewer; with no file, the newest log, or a message when there is none.
     void showGameLog(const QString& file = QString());
     GameLogViewer* gameLogViewer() const;
+    // The Play with Friends window, made when first asked for.
+    FriendsWindow* friendsWindow();
     TabStrip* tabs() const { return tabs_; }
     PresetBar* presets() const { return presets_; }
 
@@ -50,4 +53,5 @@ private:
     PresetBar* presets_ = nullptr;
     QPointer<AboutForm> about_;
     QPointer<GameLogViewer> logViewer_;
+    QPointer<FriendsWindow> friends_;
 };

@@ -448,7 +448,8 @@ void StartupTest::shutDownWritesKeysInItsOrder() {
                                 "DMBotEntities",  "TPBotEntities", "CTFBotEntities", "TimeLimit",
                                 "FragLimit",      "Lag",           "Chat",           "VWep",
                                 "ClientCommands", "ClientInfo",    "DynaLearn",      "FreeClients",
-                                "Spawn",          "UseBot"}));
+                                "Spawn",          "UseBot",        "PlayMode",       "ServerName",
+                                "ServerHumans",   "ServerPort",    "ServerPublic"}));
     QCOMPARE(setting(fx, "Drive"), QStringLiteral("c:"));
     QCOMPARE(setting(fx, "Path"), QStringLiteral("C:\\Quake2"));
     QCOMPARE(setting(fx, "UseBot"), QStringLiteral("0"));
