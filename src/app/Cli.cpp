@@ -177,7 +177,7 @@ int check(const Main_Form& form, QTextStream& out) {
     return findings.isEmpty() ? ExitOk : Has_Errors(findings) ? ExitFailure : ExitWarnings;
 }
 
-int afterStart(WatchedStarter& starter, bool wait, QTextStream& err);
+int afterStart(const Main_Form& form, WatchedStarter& starter, bool wait, QTextStream& err);
 
 int launch(Main_Form& form, WatchedStarter& starter, const HeadlessDialogs& dialogs,
            const CliOptions& options, QTextStream& err, const std::function<void()>& started = {}) {
@@ -221,11 +221,11 @@ int launch(Main_Form& form, WatchedStarter& starter, const HeadlessDialogs& dial
     }
     if (started && starter.last.ok())
         started();
-    return afterStart(starter, options.wait, err);
+    return afterStart(form, starter, options.wait, err);
 }
 
 // Tells where the output of a game that was started goes, and waits for its end when asked.
-int afterStart(WatchedStarter& starter, bool wait, QTextStream& err) {
+int afterStart(const Main_Form& form, WatchedStarter& starter, bool wait, QTextStream& err) {
     if (!starter.last.ok()) {
         fail(err, starter.last.error());
         return ExitFailure;
@@ -253,7 +253,7 @@ int joinOrHost(Main_Form& form, WatchedStarter& starter, const HeadlessDialogs& 
         Join_Server(form, options.net.address);
         if (dialogs.shown > messagesBefore || starter.starts == 0)
             return ExitFailure;
-        return afterStart(starter, options.net.wait, err);
+        return afterStart(form, starter, options.net.wait, err);
     }
     const Server_Setup stored = form.Server;
     Apply_Host_Command(form, options.net);

@@ -101,8 +101,9 @@ Result<QString> Server_Command_Line(const Main_Form& form, const QString& matchL
     if (server.mode == Play_Mode::Dedicated)
         line += QStringLiteral(" +set dedicated 1");
     line += QStringLiteral(" +set maxclients %1 +set port %2").arg(slots.maxClients).arg(server.port);
+    // Q2PRO reads its arguments into the console's own buffer, without the 50-argument table of the others.
     const qsizetype words = Game_Arguments(line).size();
-    if (words > MostArguments)
+    if (words > MostArguments && !(Native_Engine_Chosen(form) && Engine_Kind(form) == EngineKind::Q2pro))
         return Result<QString>::failure(
             QStringLiteral("The server's command line would have %1 words; the game stops at more than %2.")
                 .arg(words)
@@ -122,8 +123,10 @@ QString Join_Command_Line(const Main_Form& form, const QString& address) {
     const QString executable = native ? Engine_Executable(Native_Engine(form, false))
                                       : gameFilePath(gameDir, QStringLiteral("quake2.exe"));
     const QString basedirPath = native ? form.fs.hostPath(gameDir) : gameDir;
-    const QString basedir =
-        Basedir_Fits_Command_Line(basedirPath) ? QStringLiteral(" +set basedir ") + basedirPath : QString();
+    const QString basedir = native ? Engine_Folder_Arguments(Engine_Kind(form), basedirPath)
+                            : Basedir_Fits_Command_Line(basedirPath)
+                                ? QStringLiteral(" +set basedir ") + basedirPath
+                                : QString();
     return executable + basedir + QStringLiteral(" +set game eraser +connect ") + address;
 }
 

@@ -85,9 +85,11 @@ private Q_SLOTS:
         rig.f.Engine_Combo.pick(engine);
         QVERIFY(rig.compose().ok());
         const QString start =
-            program.isEmpty()
-                ? QStringLiteral("C:\\Quake2\\quake2.exe +set basedir C:\\Quake2")
-                : folder + QLatin1Char('/') + program + QStringLiteral(" +set basedir ") + folder;
+            program.isEmpty() ? QStringLiteral("C:\\Quake2\\quake2.exe +set basedir C:\\Quake2")
+            : engine == int(EngineKind::Yamagi)
+                ? folder + QLatin1Char('/') + program + QStringLiteral(" -datadir ") + folder
+                : folder + QLatin1Char('/') + program +
+                      QStringLiteral(" +set basedir %1 +set libdir %1").arg(folder);
         QCOMPARE(rig.line(), start + QStringLiteral(" +set game eraser") + Match + servers);
         QCOMPARE(rig.cfg(), QByteArray("cmd lag 1\r\nset hostname \"Kit's Server\"\r\nset password \"open "
                                        "sesame\"\r\nset public 0\r\n"));
@@ -226,8 +228,7 @@ private Q_SLOTS:
                                              "game",  "eraser",  "+connect",   "192.168.1.20:27911"};
         QTest::newRow("Yamagi, dedicated server chosen")
             << int(EngineKind::Yamagi) << "quake2"
-            << QStringList{"+set", "basedir", "@",        "+set",
-                           "game", "eraser",  "+connect", "192.168.1.20:27911"};
+            << QStringList{"-datadir", "@", "+set", "game", "eraser", "+connect", "192.168.1.20:27911"};
     }
     void joinLines() {
         QFETCH(int, engine);
@@ -251,7 +252,7 @@ private Q_SLOTS:
             QCOMPARE(QFileInfo(start.program).fileName(), program);
         } else {
             QCOMPARE(start.program, folder + QLatin1Char('/') + program);
-            arguments.replace(2, folder);
+            arguments.replace(1, folder);
         }
         QCOMPARE(start.arguments, arguments);
         QVERIFY(!start.logFile.isEmpty());
