@@ -15,7 +15,7 @@ class ProcessStarter;
 struct Main_Form;
 
 // What one run of the program does, chosen by its arguments.
-enum class RunMode { Window, PrintCommandLine, Launch, Check, Settings, Preset, Help, Version };
+enum class RunMode { Window, PrintCommandLine, Launch, Check, Settings, Preset, Help, Version, Maps };
 
 // Exit codes of the command-line modes, for scripts.
 enum ExitCode : int {
@@ -43,6 +43,7 @@ struct CliOptions {
     // FILE, "import" FILE [NAME], "shortcut" NAME [FILE].
     QStringList presetCommand;
     QString preset; // --preset: the preset the window, --print-command-line or --launch starts on
+    bool json = false; // maps --json
 };
 
 // Parses the arguments that follow the program name. Global options may come before the mode; everything

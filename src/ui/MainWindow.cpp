@@ -6,6 +6,7 @@
 #include "GameLog.h"
 #include "GameLogViewer.h"
 #include "Launching.h"
+#include "MapGallery.h"
 #include "MatchCheckLine.h"
 #include "Pictures.h"
 #include "PresetBar.h"
@@ -94,6 +95,7 @@ MainWindow::~MainWindow() {
     form_.Show_Game_Log = nullptr;
     delete about_.data();
     delete logViewer_.data();
+    delete gallery_.data();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -130,6 +132,11 @@ void MainWindow::buildMenu() {
     presets_->fillMenu(presets);
     // Beside the menus, where it costs the pages no height.
     menuBar()->setCornerWidget(presets_, Qt::TopRightCorner);
+    QMenu* maps = menuBar()->addMenu(QStringLiteral("&Maps"));
+    maps->setObjectName(QStringLiteral("Maps_Menu"));
+    QAction* gallery = maps->addAction(QStringLiteral("Map &Gallery..."));
+    gallery->setObjectName(QStringLiteral("MapGallery_MenuItem"));
+    connect(gallery, &QAction::triggered, this, [this] { showMapGallery(); });
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help_Menu"));
     QAction* showLog = help->addAction(QStringLiteral("Show Game Log"));
@@ -244,6 +251,26 @@ GameLogViewer* MainWindow::gameLogViewer() const {
 
 AboutForm* MainWindow::aboutBox() const {
     return about_;
+}
+
+MapLibrary* MainWindow::mapLibrary() {
+    if (!maps_)
+        maps_ = new MapLibrary(form_, this);
+    return maps_;
+}
+
+MapGallery* MainWindow::mapGallery() const {
+    return gallery_;
+}
+
+void MainWindow::showMapGallery() {
+    if (!gallery_)
+        gallery_ = new MapGallery(form_, *mapLibrary());
+    else
+        gallery_->refresh();
+    gallery_->show();
+    gallery_->raise();
+    gallery_->activateWindow();
 }
 
 void MainWindow::showAbout() {

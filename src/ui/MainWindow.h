@@ -8,6 +8,8 @@
 
 class AboutForm;
 class GameLogViewer;
+class MapGallery;
+class MapLibrary;
 class Binding;
 class PresetBar;
 class QLabel;
@@ -30,6 +32,11 @@ public:
     // Shows a game log in the log viewer; with no file, the newest log, or a message when there is none.
     void showGameLog(const QString& file = QString());
     GameLogViewer* gameLogViewer() const;
+    // Shows the map gallery, or brings the open one to the front with the maps found again.
+    void showMapGallery();
+    MapGallery* mapGallery() const;
+    // The maps of the game folder and their pictures, made when first asked for.
+    MapLibrary* mapLibrary();
     TabStrip* tabs() const { return tabs_; }
     PresetBar* presets() const { return presets_; }
 
@@ -50,4 +57,6 @@ private:
     PresetBar* presets_ = nullptr;
     QPointer<AboutForm> about_;
     QPointer<GameLogViewer> logViewer_;
+    QPointer<MapGallery> gallery_;
+    MapLibrary* maps_ = nullptr;
 };

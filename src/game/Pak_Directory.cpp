@@ -1,6 +1,7 @@
 #include "Pak_Directory.h"
 
-#include <QFile>
+#include "Game_File.h"
+
 #include <QtEndian>
 
 namespace {
@@ -39,32 +40,37 @@ PakHeader Parse_Pak_Header(const QByteArray& header, qint64 fileSize) {
     return parsed;
 }
 
+void Parse_Pak_Entries(const QByteArray& directory, PakDirectory& pak) {
+    pak.entries = int(directory.size() / EntrySize);
+    pak.files.reserve(pak.entries);
+    for (int i = 0; i < pak.entries; ++i) {
+        const char* entry = directory.constData() + qsizetype(i) * EntrySize;
+        const PakFile file{qFromLittleEndian<qint32>(entry + NameSize),
+                           qFromLittleEndian<qint32>(entry + 60)};
+        const QByteArray name = QByteArray(entry, qstrnlen(entry, NameSize)).toLower();
+        if (!pak.files.contains(name))
+            pak.files.insert(name, file);
+    }
+}
+
 PakDirectory Read_Pak_Directory(const QString& hostPath) {
     PakDirectory pak;
-    QFile file(hostPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        pak.error = QStringLiteral("cannot be read: ") + file.errorString();
+    QString why;
+    const std::unique_ptr<QFile> file = Open_Game_File(hostPath, &why);
+    if (!file) {
+        pak.error = QStringLiteral("cannot be read: ") + why;
         return pak;
     }
-    const PakHeader header = Parse_Pak_Header(file.read(HeaderSize), file.size());
+    const PakHeader header = Parse_Pak_Header(file->read(HeaderSize), file->size());
     if (!header.error.isEmpty()) {
         pak.error = header.error;
         return pak;
     }
-    if (!file.seek(header.directoryOffset)) {
-        pak.error = QStringLiteral("cannot be read: ") + file.errorString();
-        return pak;
-    }
-    const QByteArray directory = file.read(header.directoryLength);
+    const QByteArray directory = Read_At(*file, header.directoryOffset, header.directoryLength);
     if (directory.size() != header.directoryLength) {
         pak.error = QStringLiteral("is cut short: its directory ends past the end of the file");
         return pak;
     }
-    pak.entries = int(directory.size() / EntrySize);
-    pak.names.reserve(pak.entries);
-    for (int i = 0; i < pak.entries; ++i) {
-        const char* name = directory.constData() + qsizetype(i) * EntrySize;
-        pak.names.insert(QByteArray(name, qstrnlen(name, NameSize)).toLower());
-    }
+    Parse_Pak_Entries(directory, pak);
     return pak;
 }
