@@ -67,11 +67,14 @@ const Game_Maps& MapLibrary::maps() {
         made_.clear();
         asked_.clear();
     }
-    return finder_.find(folder_);
+    found_ = &finder_.find(folder_);
+    return *found_;
 }
 
 const Found_Map* MapLibrary::map(const QString& code) {
-    for (const Found_Map& map : maps().maps)
+    if (!found_)
+        maps();
+    for (const Found_Map& map : found_->maps)
         if (map.code == code)
             return &map;
     return nullptr;
@@ -151,7 +154,7 @@ MapGallery::MapGallery(Main_Form& form, MapLibrary& library, QWidget* parent)
     layout->addLayout(buttons);
 
     connect(&library_, &MapLibrary::pictureReady, this, &MapGallery::showPicture);
-    resize(5 * view_->gridSize().width() + 40, 3 * view_->gridSize().height() + 120);
+    resize(4 * view_->gridSize().width() + 40, 2 * view_->gridSize().height() + 120);
     refresh();
 }
 
@@ -215,7 +218,9 @@ void MapGallery::playChosen() {
     const Found_Map* map = library_.map(chosenCode());
     if (!map)
         return;
-    const Status played = Play_Found_Map(form_, *map);
+    // A copy: what the library found changes as the window follows the choice.
+    const Found_Map chosen = *map;
+    const Status played = Play_Found_Map(form_, chosen);
     if (!played.ok())
         QMessageBox::warning(this, windowTitle(), played.error());
 }
@@ -224,7 +229,8 @@ void MapGallery::addChosenToRotation() {
     const Found_Map* map = library_.map(chosenCode());
     if (!map)
         return;
-    const Status added = Add_Found_Map_To_Rotation(form_, *map);
+    const Found_Map chosen = *map;
+    const Status added = Add_Found_Map_To_Rotation(form_, chosen);
     if (!added.ok())
         QMessageBox::warning(this, windowTitle(), added.error());
 }
@@ -266,6 +272,8 @@ void MapPreview::showEvent(QShowEvent* event) {
 
 void MapPreview::showMapToPlay() {
     code_ = Map_To_Play(form_).toLower();
+    if (library_)
+        library_->maps();
     const Found_Map* map = library_ && !code_.isEmpty() ? library_->map(code_) : nullptr;
     if (!map) {
         picture_->clear();

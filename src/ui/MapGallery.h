@@ -23,8 +23,9 @@ class MapLibrary : public QObject {
     Q_OBJECT
 public:
     explicit MapLibrary(Main_Form& form, QObject* parent = nullptr);
-    // The maps of the game folder chosen now.
+    // The maps of the game folder chosen now, found again. What an earlier call returned changes with it.
     const Game_Maps& maps();
+    // A map of what maps() found last.
     const Found_Map* map(const QString& code);
     // The picture of `code`, or a null image while it is being made (pictureReady follows).
     QImage picture(const QString& code);
@@ -41,6 +42,7 @@ private:
     Map_Finder finder_;
     Map_Pictures pictures_;
     QString folder_;
+    const Game_Maps* found_ = nullptr;
     QHash<QString, QImage> made_;
     QSet<QString> asked_;
 };

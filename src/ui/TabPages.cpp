@@ -16,8 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedLayout>
 #include <QStyle>
@@ -61,7 +61,8 @@ QPushButton* galleryButton() {
 void addFoundMaps(QWidget* page, Main_Form& form) {
     Map_Finder own;
     MapLibrary* library = MapLibrary::of(page);
-    const Game_Maps& found = library ? library->maps() : own.find(form.fs.hostPath(form.Dir1.path()));
+    // A copy: the lists refilled after adding look the maps up again.
+    const Game_Maps found = library ? library->maps() : own.find(form.fs.hostPath(form.Dir1.path()));
     const Added_Maps added = Add_Found_Maps(form, found.maps);
     QString text = QStringLiteral("%1 of the %2 maps in %3 added to the catalogues; %4 were there already.")
                        .arg(added.added)
