@@ -27,6 +27,10 @@ public:
     const Game_Maps& maps();
     // A map of what maps() found last.
     const Found_Map* map(const QString& code);
+    // Where the game finds `relativePath`, on the search path of what maps() found last.
+    std::optional<Game_File_Place> locate(const QString& relativePath) {
+        return finder_.locate(relativePath);
+    }
     // The picture of `code`, or a null image while it is being made (pictureReady follows).
     QImage picture(const QString& code);
     void waitForPictures() { pictures_.waitForAll(); }

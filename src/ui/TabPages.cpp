@@ -6,6 +6,7 @@
 #include "Game_Directory.h"
 #include "MapGallery.h"
 #include "Map_Gallery.h"
+#include "SkinIcons.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -278,6 +279,8 @@ BotConfigTab::BotConfigTab(Binding& b) {
 
     QGroupBox* settings = b.frame(f.BotSettings_Frame);
     auto* grid = new QGridLayout;
+    QComboBox* models = nullptr;
+    QComboBox* skins = nullptr;
     for (auto [label, combo] :
          {std::pair{&f.Model_Label, &f.Model_Combo}, std::pair{&f.Skin_Label, &f.Skin_Combo},
           std::pair{&f.Accuracy_Label, &f.Accuracy_Combo},
@@ -287,6 +290,10 @@ BotConfigTab::BotConfigTab(Binding& b) {
         QComboBox* widget = b.combo(*combo);
         widget->setMinimumContentsLength(14);
         addRow(b, grid, *label, widget);
+        if (combo == &f.Model_Combo)
+            models = widget;
+        else if (combo == &f.Skin_Combo)
+            skins = widget;
     }
     LineEdit* ping = b.line(f.Ping_Text);
     fitCharacters(ping, 3);
@@ -305,6 +312,8 @@ BotConfigTab::BotConfigTab(Binding& b) {
     bottom->addWidget(b.button(f.SaveCfg_Com));
     QVBoxLayout* settingsLayout = column(settings);
     settingsLayout->addLayout(grid);
+    // In the room below the settings: the chosen skin's icon.
+    settingsLayout->addWidget(new SkinIconView(f, models, skins), 0, Qt::AlignRight);
     settingsLayout->addStretch();
     settingsLayout->addLayout(bottom);
 

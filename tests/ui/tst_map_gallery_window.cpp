@@ -4,6 +4,7 @@
 #include "Main_Form.h"
 #include "MapFiles.h"
 #include "MapGallery.h"
+#include "SkinIcons.h"
 #include "Startup.h"
 #include "UiRig.h"
 
@@ -118,6 +119,28 @@ private Q_SLOTS:
         QVERIFY(preview);
         QCOMPARE(preview->shownCode(), QStringLiteral("frag2"));
         QCOMPARE(preview->factsText(), QStringLiteral("Frag Palace\nfrag2 · 1 spawn point"));
+    }
+
+    void botConfigShowsTheChosenSkinsIcon() {
+        Gallery app;
+        QByteArray red(32 * 32, '\x01'), blue(32 * 32, '\x02');
+        app.fx.drive.write(QStringLiteral("C:\\Quake2\\baseq2\\players\\male\\grunt_i.pcx"),
+                           makePcx(32, 32, red, {0, 0xff0000}));
+        app.fx.drive.write(QStringLiteral("C:\\Quake2\\eraser\\players\\male\\viper_i.pcx"),
+                           makePcx(32, 32, blue, {0, 0, 0x0000ff}));
+        Main_Form& f = app.fx.f();
+        auto* icon = pageWidget<SkinIconView>(*app.window, QStringLiteral("SkinIcon"));
+        QVERIFY(icon);
+        f.Model_Combo.setText(QStringLiteral("male"));
+        f.Skin_Combo.setText(QStringLiteral("grunt"));
+        QCOMPARE(icon->shownFile(), QStringLiteral("baseq2\\players\\male\\grunt_i.pcx"));
+        QCOMPARE(icon->pixmap().toImage().pixel(32, 32), qRgb(255, 0, 0));
+        f.Skin_Combo.setText(QStringLiteral("viper"));
+        QCOMPARE(icon->shownFile(), QStringLiteral("eraser\\players\\male\\viper_i.pcx"));
+        QCOMPARE(icon->pixmap().toImage().pixel(32, 32), qRgb(0, 0, 255));
+        f.Skin_Combo.setText(QStringLiteral("nobody"));
+        QCOMPARE(icon->shownFile(), QString());
+        QVERIFY(icon->pixmap().isNull());
     }
 
     void theButtonsByTheMapListsOpenTheGallery() {
