@@ -48,7 +48,8 @@ std::unique_ptr<QFile> Open_Game_File(const QString& hostPath, QString* error) {
             *error = QStringLiteral("it is not a regular file");
         return nullptr;
     }
-    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    // Unbuffered: the readers ask for exact pieces at scattered offsets, never for the bytes after them.
+    if (!file->open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         if (error)
             *error = file->errorString();
@@ -60,7 +61,7 @@ std::unique_ptr<QFile> Open_Game_File(const QString& hostPath, QString* error) {
             *error = QStringLiteral("it is not a regular file");
         return nullptr;
     }
-    if (!file->open(QIODevice::ReadOnly)) {
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = file->errorString();
         return nullptr;

@@ -23,6 +23,8 @@ QString facts_key(const Game_File_Place& place) {
 const Map_Finder::Listing& Map_Finder::listing(const QString& hostDir) {
     Listing& cached = listings_[hostDir];
     const FileStamp stamp = Stamp_Of(hostDir);
+    if (recording_)
+        looked_.emplace_back(hostDir, stamp);
     if (cached.stamp == stamp && stamp.exists)
         return cached;
     cached.stamp = stamp;
@@ -80,6 +82,7 @@ void Map_Finder::addLooseMaps(const Layer& layer, QHash<QString, Found_Map>& fou
         Game_File_Place place;
         place.hostFile = mapsDir + QLatin1Char('/') + stored;
         place.stamp = Stamp_Of(place.hostFile);
+        looked_.emplace_back(place.hostFile, place.stamp);
         if (!place.stamp.exists)
             continue;
         place.length = place.stamp.size;
@@ -108,10 +111,24 @@ void Map_Finder::addPakMaps(const Layer& layer, QHash<QString, Found_Map>& found
     }
 }
 
+bool Map_Finder::unchanged(const QString& gameHostDir) const {
+    if (gameHostDir != lookedIn_ || looked_.empty())
+        return false;
+    for (const auto& [path, stamp] : looked_)
+        if (!(Stamp_Of(path) == stamp))
+            return false;
+    return true;
+}
+
 const Game_Maps& Map_Finder::find(const QString& gameHostDir) {
+    // Nothing looked at has changed: neither have the maps found.
+    if (unchanged(gameHostDir))
+        return maps_;
+    lookedIn_ = gameHostDir;
+    looked_.clear();
+    recording_ = true;
     layers_.clear();
     maps_ = {};
-    QHash<QString, CachedPak> paksSeen;
     for (const QString& folder : {QStringLiteral("eraser"), QStringLiteral("baseq2")}) {
         const QString folderHost = entry(gameHostDir, folder);
         if (folderHost.isEmpty())
@@ -122,6 +139,7 @@ const Game_Maps& Map_Finder::find(const QString& gameHostDir) {
             if (host.isEmpty())
                 continue;
             const FileStamp stamp = Stamp_Of(host);
+            looked_.emplace_back(host, stamp);
             CachedPak& cached = paks_[host];
             if (!(cached.stamp == stamp) || !stamp.exists) {
                 ++reads_;
@@ -155,6 +173,7 @@ const Game_Maps& Map_Finder::find(const QString& gameHostDir) {
     }
     std::sort(maps_.maps.begin(), maps_.maps.end(),
               [](const Found_Map& a, const Found_Map& b) { return a.code < b.code; });
+    recording_ = false;
     return maps_;
 }
 

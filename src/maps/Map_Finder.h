@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // Where the game finds a file of its folders: loose, or an entry of a pak.
 struct Game_File_Place {
@@ -71,6 +73,12 @@ private:
     Map_Facts facts(const Game_File_Place& place, QFile* open);
     void addLooseMaps(const Layer& layer, QHash<QString, Found_Map>& found);
     void addPakMaps(const Layer& layer, QHash<QString, Found_Map>& found);
+
+    // Every file and folder the last find() looked at, with its stamp; unchanged, the same maps are found.
+    std::vector<std::pair<QString, FileStamp>> looked_;
+    QString lookedIn_;
+    bool recording_ = false; // within find(): what locate() looks at later is no part of it
+    bool unchanged(const QString& gameHostDir) const;
 
     QList<Layer> layers_;
     QHash<QString, Listing> listings_;

@@ -55,14 +55,19 @@ struct Test_Map {
             std::memcpy(&bits, &value, 4);
             put(to, bits);
         };
+        // One texture record for each set of flags, as the compiler shares them.
+        QList<quint32> textureFlags;
         const auto texture = [&](quint32 flags) {
+            if (const qsizetype known = textureFlags.indexOf(flags); known >= 0)
+                return qint16(known);
             QByteArray info(32, '\0');
             put(info, flags);
             put(info, qint32(0));
             info += QByteArray("e1u1/floor").leftJustified(32, '\0');
             put(info, qint32(-1));
             texInfo += info;
-            return qint16(texInfo.size() / 76 - 1);
+            textureFlags.append(flags);
+            return qint16(textureFlags.size() - 1);
         };
         Test_Point lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
         bool reverse = false;
