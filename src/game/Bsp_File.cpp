@@ -2,6 +2,8 @@
 
 #include "Game_File.h"
 
+#include <QByteArrayView>
+#include <QVarLengthArray>
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
@@ -30,8 +32,8 @@ QString damaged(const QString& what) {
     return QStringLiteral("is damaged: ") + what;
 }
 
-Map_Point originOf(const Bsp_Entity& entity) {
-    const QList<QByteArray> words = entity.value("origin").simplified().split(' ');
+Map_Point originOf(QByteArrayView origin) {
+    const QList<QByteArray> words = origin.toByteArray().simplified().split(' ');
     Map_Point point;
     float* axes[] = {&point.x, &point.y, &point.z};
     for (int i = 0; i < 3 && i < words.size(); ++i) {
@@ -45,7 +47,7 @@ class Tokens {
 public:
     explicit Tokens(const QByteArray& text) : text_(text) {}
     // The next word; false at the end of the text.
-    bool next(QByteArray& word) {
+    bool next(QByteArrayView& word) {
         for (;;) {
             while (at_ < text_.size() && quint8(text_[at_]) <= ' ')
                 ++at_;
@@ -61,14 +63,14 @@ public:
         if (text_[at_] == '"') {
             const qsizetype end = text_.indexOf('"', at_ + 1);
             const qsizetype stop = end < 0 ? text_.size() : end;
-            word = text_.mid(at_ + 1, stop - at_ - 1);
+            word = QByteArrayView(text_).sliced(at_ + 1, stop - at_ - 1);
             at_ = end < 0 ? stop : stop + 1;
             return true;
         }
         const qsizetype start = at_;
         while (at_ < text_.size() && quint8(text_[at_]) > ' ')
             ++at_;
-        word = text_.mid(start, at_ - start);
+        word = QByteArrayView(text_).sliced(start, at_ - start);
         return true;
     }
 
@@ -76,6 +78,43 @@ private:
     const QByteArray& text_;
     qsizetype at_ = 0;
 };
+
+using Pairs = QVarLengthArray<QPair<QByteArrayView, QByteArrayView>, 16>;
+
+// Calls `entity` with the pairs of each entity, views into `text`, until the text ends or an entity does
+// not hold together.
+template <class Each> void forEachEntity(const QByteArray& text, Each&& entity) {
+    Tokens tokens(text);
+    QByteArrayView word;
+    Pairs pairs;
+    while (tokens.next(word)) {
+        if (word != "{")
+            return;
+        pairs.clear();
+        bool closed = false;
+        while (tokens.next(word)) {
+            if (word == "}") {
+                closed = true;
+                break;
+            }
+            QByteArrayView value;
+            if (!tokens.next(value) || value == "}")
+                break;
+            pairs.append({word, value});
+        }
+        if (!closed)
+            return;
+        entity(pairs);
+    }
+}
+
+// The first value of `key`, as the entity's value() gives it.
+QByteArrayView valueOf(const Pairs& pairs, QByteArrayView key) {
+    for (const auto& [k, v] : pairs)
+        if (k == key)
+            return v;
+    return {};
+}
 
 } // namespace
 
@@ -118,27 +157,12 @@ QByteArray Bsp_Entity::value(const QByteArray& key) const {
 
 QList<Bsp_Entity> Parse_Entities(const QByteArray& text) {
     QList<Bsp_Entity> entities;
-    Tokens tokens(text);
-    QByteArray word;
-    while (tokens.next(word)) {
-        if (word != "{")
-            break;
+    forEachEntity(text, [&](const Pairs& pairs) {
         Bsp_Entity entity;
-        bool closed = false;
-        while (tokens.next(word)) {
-            if (word == "}") {
-                closed = true;
-                break;
-            }
-            QByteArray value;
-            if (!tokens.next(value) || value == "}")
-                break;
-            entity.pairs.append({word, value});
-        }
-        if (!closed)
-            break;
+        for (const auto& [key, value] : pairs)
+            entity.pairs.append({key.toByteArray(), value.toByteArray()});
         entities.append(std::move(entity));
-    }
+    });
     return entities;
 }
 
@@ -170,48 +194,66 @@ QString One_Line(const QString& longName) {
 }
 
 void Read_Entity_Facts(const QByteArray& entityText, Map_Facts& facts) {
-    const QList<Bsp_Entity> entities = Parse_Entities(entityText);
-    for (const Bsp_Entity& entity : entities) {
-        const QByteArray kind = entity.value("classname");
+    forEachEntity(entityText, [&](const Pairs& pairs) {
+        const QByteArrayView kind = valueOf(pairs, "classname");
         if (kind == "worldspawn" && facts.longName.isEmpty())
-            facts.longName = Long_Name_Of(entity.value("message"));
+            facts.longName = Long_Name_Of(valueOf(pairs, "message").toByteArray());
         else if (kind == "info_player_deathmatch")
-            facts.spawnPoints.append(originOf(entity));
+            facts.spawnPoints.append(originOf(valueOf(pairs, "origin")));
         else if (kind == "item_flag_team1")
-            facts.redFlags.append(originOf(entity));
+            facts.redFlags.append(originOf(valueOf(pairs, "origin")));
         else if (kind == "item_flag_team2")
-            facts.blueFlags.append(originOf(entity));
-    }
+            facts.blueFlags.append(originOf(valueOf(pairs, "origin")));
+    });
 }
 
 namespace {
 
-// The header of the map at `offset`, with `error` set when it cannot be used.
-Bsp_Header readHeader(QFile& file, qint64 offset, qint64 length) {
-    if (offset < 0 || length < 0 || offset + length > file.size())
-        return {{}, QStringLiteral("is cut short: it ends past the end of its pak")};
-    return Parse_Bsp_Header(Read_At(file, offset, std::min<qint64>(length, Bsp::HeaderSize)), length);
-}
+// The bytes of one map at its offset in an opened file: its first bytes are read at once, since small maps
+// keep their entity text and world model there, and every other piece with one seek and one read. Pieces
+// lie inside the map, which lies inside the file: the header's lumps were checked against both.
+class Map_Bytes {
+public:
+    Map_Bytes(QFile& file, qint64 offset, qint64 length) : file_(file), offset_(offset) {
+        if (offset < 0 || length < 0 || offset + length > file.size()) {
+            header_.error = QStringLiteral("is cut short: it ends past the end of its pak");
+            return;
+        }
+        if (file.seek(offset))
+            head_ = file.read(std::min<qint64>(length, HeadBytes));
+        header_ = Parse_Bsp_Header(head_, length);
+    }
+    const Bsp_Header& header() const { return header_; }
+    QByteArray lump(const Bsp_Lump& lump, qint64 length) {
+        length = std::min(length, lump.length);
+        if (lump.offset + length <= head_.size())
+            return head_.mid(lump.offset, length);
+        if (length <= 0 || !file_.seek(offset_ + lump.offset))
+            return {};
+        return file_.read(length);
+    }
 
-bool readBounds(QFile& file, qint64 offset, const Bsp_Lump& models, std::array<float, 3>& mins,
-                std::array<float, 3>& maxs) {
-    if (models.length < ModelSize)
-        return false;
-    const QByteArray world = Read_At(file, offset + models.offset, ModelSize);
-    if (world.size() < ModelSize)
-        return false;
+private:
+    static constexpr qint64 HeadBytes = 16384;
+    QFile& file_;
+    qint64 offset_;
+    QByteArray head_;
+    Bsp_Header header_;
+};
+
+void readBounds(const QByteArray& world, std::array<float, 3>& mins, std::array<float, 3>& maxs) {
     for (int i = 0; i < 3; ++i) {
         mins[i] = floatAt(world.constData() + i * 4);
         maxs[i] = floatAt(world.constData() + 12 + i * 4);
     }
-    return true;
 }
 
 } // namespace
 
 Map_Facts Read_Map_Facts(QFile& file, qint64 offset, qint64 length) {
     Map_Facts facts;
-    const Bsp_Header header = readHeader(file, offset, length);
+    Map_Bytes map(file, offset, length);
+    const Bsp_Header& header = map.header();
     if (!header.error.isEmpty()) {
         facts.error = header.error;
         return facts;
@@ -221,11 +263,13 @@ Map_Facts Read_Map_Facts(QFile& file, qint64 offset, qint64 length) {
         facts.error = damaged(QStringLiteral("its entity text is longer than the game reads"));
         return facts;
     }
-    if (!readBounds(file, offset, header.lumps[Bsp::Models], facts.mins, facts.maxs)) {
+    const QByteArray world = map.lump(header.lumps[Bsp::Models], ModelSize);
+    if (world.size() < ModelSize) {
         facts.error = damaged(QStringLiteral("it has no world model"));
         return facts;
     }
-    Read_Entity_Facts(Read_At(file, offset + entities.offset, entities.length), facts);
+    readBounds(world, facts.mins, facts.maxs);
+    Read_Entity_Facts(map.lump(entities, entities.length), facts);
     return facts;
 }
 
@@ -239,7 +283,7 @@ struct Records {
     const char* at(qint64 i) const { return bytes.constData() + i * size; }
 };
 
-bool readRecords(QFile& file, qint64 offset, const Bsp_Lump& lump, int size, qint64 most, Records& records,
+bool readRecords(Map_Bytes& map, const Bsp_Lump& lump, int size, qint64 most, Records& records,
                  QString& error, const char* what) {
     records.size = size;
     records.count = lump.length / size;
@@ -247,7 +291,7 @@ bool readRecords(QFile& file, qint64 offset, const Bsp_Lump& lump, int size, qin
         error = damaged(QStringLiteral("it holds more %1 than the game loads").arg(QLatin1String(what)));
         return false;
     }
-    records.bytes = Read_At(file, offset + lump.offset, records.count * size);
+    records.bytes = map.lump(lump, records.count * size);
     if (records.bytes.size() != records.count * size) {
         error = QStringLiteral("is cut short");
         return false;
@@ -259,22 +303,21 @@ bool readRecords(QFile& file, qint64 offset, const Bsp_Lump& lump, int size, qin
 
 Bsp_Geometry Read_Bsp_Geometry(QFile& file, qint64 offset, qint64 length) {
     Bsp_Geometry geometry;
-    const Bsp_Header header = readHeader(file, offset, length);
+    Map_Bytes map(file, offset, length);
+    const Bsp_Header& header = map.header();
     if (!header.error.isEmpty()) {
         geometry.error = header.error;
         return geometry;
     }
     Records models, planes, vertices, texInfo, faces, edges, surfEdges;
     const auto& lumps = header.lumps;
-    if (!readRecords(file, offset, lumps[Bsp::Models], ModelSize, 1024, models, geometry.error, "models") ||
-        !readRecords(file, offset, lumps[Bsp::Planes], PlaneSize, 65536, planes, geometry.error, "planes") ||
-        !readRecords(file, offset, lumps[Bsp::Vertices], VertexSize, 65536, vertices, geometry.error,
-                     "vertices") ||
-        !readRecords(file, offset, lumps[Bsp::TexInfo], TexInfoSize, 8192, texInfo, geometry.error,
-                     "textures") ||
-        !readRecords(file, offset, lumps[Bsp::Faces], FaceSize, 65536, faces, geometry.error, "faces") ||
-        !readRecords(file, offset, lumps[Bsp::Edges], EdgeSize, 128000, edges, geometry.error, "edges") ||
-        !readRecords(file, offset, lumps[Bsp::SurfEdges], SurfEdgeSize, 256000, surfEdges, geometry.error,
+    if (!readRecords(map, lumps[Bsp::Models], ModelSize, 1024, models, geometry.error, "models") ||
+        !readRecords(map, lumps[Bsp::Planes], PlaneSize, 65536, planes, geometry.error, "planes") ||
+        !readRecords(map, lumps[Bsp::Vertices], VertexSize, 65536, vertices, geometry.error, "vertices") ||
+        !readRecords(map, lumps[Bsp::TexInfo], TexInfoSize, 8192, texInfo, geometry.error, "textures") ||
+        !readRecords(map, lumps[Bsp::Faces], FaceSize, 65536, faces, geometry.error, "faces") ||
+        !readRecords(map, lumps[Bsp::Edges], EdgeSize, 128000, edges, geometry.error, "edges") ||
+        !readRecords(map, lumps[Bsp::SurfEdges], SurfEdgeSize, 256000, surfEdges, geometry.error,
                      "surface edges"))
         return geometry;
     if (models.count == 0) {

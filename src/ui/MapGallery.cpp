@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int CodeRole = Qt::UserRole + 1;
+constexpr int FilterRole = Qt::UserRole + 2; // what the filter box matches: names, code, file
 const QSize IconSize(192, 144);
 
 QPixmap framed(const QImage& picture, QSize size) {
@@ -113,7 +114,7 @@ MapGallery::MapGallery(Main_Form& form, MapLibrary& library, QWidget* parent)
     proxy_ = new QSortFilterProxyModel(this);
     proxy_->setSourceModel(model_);
     proxy_->setFilterCaseSensitivity(Qt::CaseInsensitive);
-    proxy_->setFilterRole(Qt::ToolTipRole);
+    proxy_->setFilterRole(FilterRole);
     connect(filter_, &QLineEdit::textChanged, proxy_, &QSortFilterProxyModel::setFilterFixedString);
 
     view_ = new QListView;
@@ -132,6 +133,7 @@ MapGallery::MapGallery(Main_Form& form, MapLibrary& library, QWidget* parent)
     connect(view_, &QListView::activated, this, [this] { playChosen(); });
 
     summary_ = new QLabel;
+    summary_->setTextFormat(Qt::PlainText);
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     summary_->setWordWrap(true);
     play_ = new QPushButton(QStringLiteral("&Play This Map"));
@@ -167,8 +169,12 @@ void MapGallery::refresh() {
         const QString name = One_Line(map.facts.longName);
         item->setText((name.isEmpty() ? map.code : name) + QLatin1Char('\n') + Map_Facts_Line(map));
         item->setData(map.code, CodeRole);
-        item->setToolTip(map.facts.longName + QLatin1Char('\n') + Map_Facts_Line(map) + QLatin1Char('\n') +
-                         gameFilePath(form_.Dir1.path(), map.place.where));
+        const QString about = map.facts.longName + QLatin1Char('\n') + Map_Facts_Line(map) +
+                              QLatin1Char('\n') + gameFilePath(form_.Dir1.path(), map.place.where);
+        item->setData(about, FilterRole);
+        // Tool tips take markup: the author's text is escaped so that it shows as written.
+        item->setToolTip(QStringLiteral("<p style='white-space:pre'>%1</p>")
+                             .arg(about.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))));
         item->setIcon(framed(library_.picture(map.code), IconSize));
         item->setEditable(false);
         model_->appendRow(item);
@@ -241,6 +247,8 @@ MapPreview::MapPreview(Main_Form& form, QWidget* parent) : QWidget(parent), form
     picture_->setAccessibleName(QStringLiteral("Picture of the map to play"));
     picture_->setFixedSize(OverheadSize / 1.5);
     facts_ = new QLabel;
+    // A map's long name is the author's text: shown as written, never as markup.
+    facts_->setTextFormat(Qt::PlainText);
     facts_->setWordWrap(true);
     facts_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* layout = new QVBoxLayout(this);

@@ -1,3 +1,4 @@
+#include "FormFixture.h"
 #include "GameFiles.h"
 #include "MapFiles.h"
 #include "Map_Finder.h"
@@ -27,11 +28,7 @@ class TestMapFinder : public QObject {
     QTemporaryDir game_;
 
     void put(const QString& relative, const QByteArray& bytes) {
-        const QString path = game_.filePath(relative);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write the fixture");
+        writeHostFile(game_.filePath(relative), bytes);
     }
 
     const Found_Map* mapOf(const Game_Maps& maps, const QString& code) {
@@ -127,10 +124,7 @@ private Q_SLOTS:
     void aSecondLookReadsOnlyWhatChanged() {
         QTemporaryDir copy;
         const auto write = [&](const QString& relative, const QByteArray& bytes) {
-            QDir().mkpath(QFileInfo(copy.filePath(relative)).path());
-            QFile file(copy.filePath(relative));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(bytes);
+            writeHostFile(copy.filePath(relative), bytes);
         };
         write("baseq2/pak0.pak", makePakOf({{"maps/a.bsp", mapNamed("A")}, {"maps/b.bsp", mapNamed("B")}}));
         write("baseq2/maps/c.bsp", mapNamed("C"));

@@ -1,3 +1,4 @@
+#include "FormFixture.h"
 #include "GameFiles.h"
 #include "MapFiles.h"
 #include "Map_Picture.h"
@@ -30,11 +31,7 @@ class TestMapPicture : public QObject {
     QTemporaryDir cache_;
 
     void put(const QString& relative, const QByteArray& bytes) {
-        const QString path = game_.filePath(relative);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write the fixture");
+        writeHostFile(game_.filePath(relative), bytes);
     }
 
     Picture_Job jobFor(Map_Finder& finder, const QString& code) {
@@ -96,7 +93,8 @@ private Q_SLOTS:
     }
 
     void aChangedMapIsKeptUnderAnotherName() {
-        Game_File_Place place{"/games/q2/baseq2/pak0.pak", 1000, 2000, {true, 5000, 77, 77}, "", true, "maps/a.bsp"};
+        Game_File_Place place{
+            "/games/q2/baseq2/pak0.pak", 1000, 2000, {true, 5000, 77, 77}, "", true, "maps/a.bsp"};
         const QString before = Overhead_File("/cache", place);
         QVERIFY(before.startsWith("/cache/"));
         QVERIFY(before.endsWith(".png"));

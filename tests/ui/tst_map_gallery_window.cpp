@@ -143,6 +143,22 @@ private Q_SLOTS:
         QVERIFY(icon->pixmap().isNull());
     }
 
+    void anAuthorsMarkupShowsAsWritten() {
+        Gallery app;
+        app.fx.drive.write(QStringLiteral("C:\\Quake2\\eraser\\maps\\tags.bsp"),
+                           mapOf("<img src=x><b>Bold</b> & more", 1));
+        MapGallery* gallery = app.open();
+        gallery->filterBox()->setText(QStringLiteral("<b>"));
+        QCOMPARE(app.shown(gallery), QStringList{"<img src=x><b>Bold</b> & more\ntags · 1 spawn point"});
+        const QString tip = gallery->view()->model()->index(0, 0).data(Qt::ToolTipRole).toString();
+        QVERIFY2(tip.contains(QStringLiteral("&lt;img src=x&gt;&lt;b&gt;Bold&lt;/b&gt; &amp; more<br>")),
+                 qPrintable(tip));
+        gallery->choose(QStringLiteral("tags"));
+        gallery->playChosen();
+        auto* preview = pageWidget<MapPreview>(*app.window, QStringLiteral("MapPreview"));
+        QCOMPARE(preview->findChildren<QLabel*>().last()->textFormat(), Qt::PlainText);
+    }
+
     void theButtonsByTheMapListsOpenTheGallery() {
         Gallery app;
         for (int page : {6, 7}) {
