@@ -9,15 +9,6 @@ namespace {
 const QString Maps = QStringLiteral("maps");
 const QString MapSuffix = QStringLiteral(".bsp");
 
-QString facts_key(const Game_File_Place& place) {
-    return QStringLiteral("%1|%2|%3|%4|%5")
-        .arg(place.hostFile)
-        .arg(place.offset)
-        .arg(place.length)
-        .arg(place.stamp.size)
-        .arg(place.stamp.modified);
-}
-
 } // namespace
 
 const Map_Finder::Listing& Map_Finder::listing(const QString& hostDir) {
@@ -48,10 +39,16 @@ QString Map_Finder::entry(const QString& hostDir, const QString& name) {
     return stored.isEmpty() ? QString() : hostDir + QLatin1Char('/') + stored;
 }
 
+const Map_Facts* Map_Finder::knownFacts(const Game_File_Place& place) const {
+    const auto file = facts_.constFind(place.hostFile);
+    if (file == facts_.cend() || !(file->stamp == place.stamp))
+        return nullptr;
+    const auto map = file->maps.constFind(place.offset);
+    return map != file->maps.cend() && map->first == place.length ? &map->second : nullptr;
+}
+
 Map_Facts Map_Finder::facts(const Game_File_Place& place, QFile* open) {
-    const QString key = facts_key(place);
-    const auto known = facts_.constFind(key);
-    if (known != facts_.cend())
+    if (const Map_Facts* known = knownFacts(place))
         return *known;
     ++reads_;
     Map_Facts read;
@@ -65,7 +62,12 @@ Map_Facts Map_Finder::facts(const Game_File_Place& place, QFile* open) {
         read = Read_Map_Facts(*open, place.offset, place.length);
     else
         read.error = QStringLiteral("cannot be read: ") + why;
-    facts_.insert(key, read);
+    FileFacts& file = facts_[place.hostFile];
+    if (!(file.stamp == place.stamp)) {
+        file.stamp = place.stamp;
+        file.maps.clear();
+    }
+    file.maps.insert(place.offset, {place.length, read});
     return read;
 }
 
@@ -104,7 +106,7 @@ void Map_Finder::addPakMaps(const Layer& layer, QHash<QString, Found_Map>& found
         Game_File_Place place{
             layer.hostPath,           entry.offset, entry.length, layer.stamp, layer.where, true,
             QString::fromLatin1(name)};
-        if (!file && !facts_.contains(facts_key(place)))
+        if (!file && !knownFacts(place))
             file = Open_Game_File(layer.hostPath);
         Found_Map map{code, facts(place, file.get()), false, place};
         found.insert(code, std::move(map));

@@ -83,7 +83,13 @@ private:
     QList<Layer> layers_;
     QHash<QString, Listing> listings_;
     QHash<QString, CachedPak> paks_;
-    QHash<QString, Map_Facts> facts_;
+    // What was read of each file while it keeps its stamp: the maps by offset, with their lengths.
+    struct FileFacts {
+        FileStamp stamp;
+        QHash<qint64, QPair<qint64, Map_Facts>> maps;
+    };
+    const Map_Facts* knownFacts(const Game_File_Place& place) const;
+    QHash<QString, FileFacts> facts_;
     Game_Maps maps_;
     int reads_ = 0;
 };
