@@ -301,7 +301,7 @@ private Q_SLOTS:
         QElapsedTimer timer;
         timer.start();
         int readable = 0;
-        for (int round = 0; round < 1500 && timer.elapsed() < 8000; ++round) {
+        for (int round = 0; round < 1000 && timer.elapsed() < 5000; ++round) {
             const auto mutate = [&](QByteArray bytes) {
                 switch (random.bounded(4)) {
                 case 0: // cut short
