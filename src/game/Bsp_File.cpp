@@ -141,7 +141,7 @@ Bsp_Header Parse_Bsp_Header(const QByteArray& bytes, qint64 mapSize) {
         lump.offset = qFromLittleEndian<qint32>(entry);
         lump.length = qFromLittleEndian<qint32>(entry + 4);
         if (lump.offset < 0 || lump.length < 0 || lump.offset + lump.length > mapSize) {
-            header.error = QStringLiteral("is cut short or damaged: part %1 lies past its end").arg(i);
+            header.error = QStringLiteral("is cut short or damaged: its lump %1 lies past its end").arg(i);
             return header;
         }
     }

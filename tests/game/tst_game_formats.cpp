@@ -180,9 +180,9 @@ private Q_SLOTS:
             << good.left(100) << QStringLiteral("is cut short: it ends inside its header");
         QTest::newRow("cut inside a part")
             << good.left(good.size() - 10)
-            << QStringLiteral("is cut short or damaged: part 13 lies past its end");
+            << QStringLiteral("is cut short or damaged: its lump 13 lies past its end");
         QTest::newRow("a part past the end")
-            << pastEnd << QStringLiteral("is cut short or damaged: part 13 lies past its end");
+            << pastEnd << QStringLiteral("is cut short or damaged: its lump 13 lies past its end");
         QTest::newRow("no world model") << noWorld << QStringLiteral("is damaged: it has no world model");
     }
     void aDamagedMapGivesAReason() {
