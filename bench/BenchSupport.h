@@ -7,11 +7,30 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <random>
 #include <vector>
 
 namespace bench {
+
+// SKARNHOLD_BENCH_QUICK=1 (set by ctest): every measurement once, only to show that the benchmark still runs
+// to its end; the figures of a single run mean nothing, so a missed target does not fail it.
+inline bool quick() {
+    const char* value = std::getenv("SKARNHOLD_BENCH_QUICK");
+    return value && *value && std::strcmp(value, "0") != 0;
+}
+
+// `runs`, or 1 in the quick mode.
+inline int runs(int runs) {
+    return quick() ? 1 : runs;
+}
+
+// The exit status of a benchmark that ran to its end: 1 when a target was missed, outside the quick mode.
+inline int exitStatus(bool met) {
+    return met || quick() ? 0 : 1;
+}
 
 // Cpu counts only the time the calling thread ran (its system calls included), so that other work on
 // the machine does not land in the figures; Wall is for jobs that wait on the disk or on other processes.

@@ -105,6 +105,6 @@ int main() {
                      form.BotCfg_List.count(), form.Model_Combo.count(), form.Skin_Combo.count());
         return 2;
     }
-    const bool met = bench::report("bots_load_600", bench::compare(31, measured, floor), 2.0);
-    return met && sink >= 0 ? 0 : 1;
+    const bool met = bench::report("bots_load_600", bench::compare(bench::runs(31), measured, floor), 2.0);
+    return sink >= 0 ? bench::exitStatus(met) : 1;
 }

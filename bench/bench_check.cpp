@@ -137,7 +137,7 @@ int main() {
         sink += Check_Match(f, warmCache, host).size();
     };
     const auto warmFloor = [&] { sink += statAll(reads.stats) + readAll(reads.texts); };
-    const bench::Comparison warmTimes = bench::compare(41, warm, warmFloor);
+    const bench::Comparison warmTimes = bench::compare(bench::runs(41), warm, warmFloor);
     if (warmCache.reads() != readsBefore)
         fail("a warm check read files again");
 
@@ -149,7 +149,7 @@ int main() {
         sink += statAll(reads.stats) + readAll(reads.texts) + listAll(reads.folders) +
                 readPakDirectories(reads.paks);
     };
-    const bench::Comparison coldTimes = bench::compare(21, cold, coldFloor);
+    const bench::Comparison coldTimes = bench::compare(bench::runs(21), cold, coldFloor);
 
     bool met = bench::report("check_warm", warmTimes, 1.5);
     met = bench::report("check_cold", coldTimes, 2.0) && met;
@@ -163,5 +163,5 @@ int main() {
     }
     if (sink == 0)
         fail("nothing was read");
-    return met ? 0 : 1;
+    return bench::exitStatus(met);
 }

@@ -60,11 +60,12 @@ int main() {
         sink += store.Read_Section(QStringLiteral("Deathmatch Flags")).size();
         sink += store.Read_Setting(QStringLiteral("Maps"), mapName).size();
     };
-    const bool met = bench::report("compose_dm_19flags_5000maps", bench::compare(201, measured, floor), 2.0);
+    const bool met =
+        bench::report("compose_dm_19flags_5000maps", bench::compare(bench::runs(201), measured, floor), 2.0);
 
     Eraser_Command_Line(f);
     if (!allWritten || sink == 0 || !f.CommLine_Text.text().contains(QStringLiteral(" +map longest1 ")) ||
         !f.CommLine_Text.text().contains(QStringLiteral(" +dmflags 983039 ")))
         fail("the composition did not produce the expected command line");
-    return met ? 0 : 1;
+    return bench::exitStatus(met);
 }

@@ -145,9 +145,10 @@ int main(int argc, char** argv) {
     const Test_Map big = bigMap();
     const QString bigPath = game + QStringLiteral("/big.bsp");
     write(bigPath, big.bytes());
-    QFile bigFile(bigPath);
-    if (!bigFile.open(QIODevice::ReadOnly) || bigFile.size() < 1500000)
+    const Result<GuardedFile> opened = GuardedFile::open(bigPath);
+    if (!opened || opened.value().size() < 1500000)
         fail("the big map is not big");
+    const GuardedFile& bigFile = opened.value();
     Map_Facts facts = Read_Map_Facts(bigFile, 0, bigFile.size());
     const auto draw = [&] {
         const Bsp_Geometry geometry = Read_Bsp_Geometry(bigFile, 0, bigFile.size());

@@ -42,11 +42,11 @@ int main() {
         sink += store.Read_Section(QStringLiteral("Maps")).size() +
                 store.Read_Section(QStringLiteral("CTFMaps")).size();
     };
-    const bool met = bench::report("maps_lists_5000", bench::compare(31, measured, floor), 3.0);
+    const bool met = bench::report("maps_lists_5000", bench::compare(bench::runs(31), measured, floor), 3.0);
     if (form->Map_List.count() != catalogueSize || form->ExistingMaps_List.count() != catalogueSize + 5 ||
         sink == 0) {
         std::fprintf(stderr, "bench_maps: the lists were not filled\n");
         return 2;
     }
-    return met ? 0 : 1;
+    return bench::exitStatus(met);
 }

@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     }
     long long sink = 0;
     const bench::Comparison process = bench::compare(
-        runs, [&] { sink += runProgram(printArguments).size(); },
+        bench::runs(runs), [&] { sink += runProgram(printArguments).size(); },
         [&] { sink += runProgram({QStringLiteral("--version")}).size(); }, bench::Clock::Wall);
     const bool processMet = bench::report("startup_print_command_line", process, 1.5);
 
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
     FileSystem::DriveMap drives;
     drives.insert(QLatin1Char('C'), dir.path());
     SettingsStore store(emptyStore);
-    const auto storeWork = bench::timeRuns(runs, [&] {
+    const auto storeWork = bench::timeRuns(bench::runs(runs), [&] {
         FileSystem fs(drives, dir.filePath(QStringLiteral("Empty")));
         RecordingDialogs dialogs;
         RecordingProcessStarter starter;
@@ -160,5 +160,5 @@ int main(int argc, char** argv) {
     std::printf("startup_store_work  median %.2f ms  target <= 5.00 ms%s\n", storeMs,
                 storeMet ? "" : "  MISSED");
     std::fflush(stdout);
-    return sink > 0 && processMet && storeMet ? 0 : 1;
+    return sink > 0 ? bench::exitStatus(processMet && storeMet) : 1;
 }

@@ -1,6 +1,6 @@
 // The settings store at start-up: 60 reads, 20 listings of a 50-key section and 361 saves and deletes,
 // through SettingsStore, against the same statements on a bare SQLite connection (keys encoded in advance,
-// results made into the same QStrings). Also the listing of a 5,000-map catalogue.
+// results made into the same QStrings). Also the open of a store with a 5,000-map catalogue, and its listing.
 
 #include "BenchSupport.h"
 #include "SettingsStore.h"
@@ -205,12 +205,36 @@ int main() {
         for (const QByteArray& key : bMissing)
             sink += bare.remove(bFlags, key);
     };
-    bool met = bench::report("store_startup", bench::compare(51, measured, floor), 2.0);
+    bool met = bench::report("store_startup", bench::compare(bench::runs(51), measured, floor), 2.0);
+
+    // The open of a store with a 5,000-map catalogue, which reads every page once to tell a damaged store
+    // from an empty one, then start-up's reads; the bare open (no check) beside it shows what the check
+    // costs. The open must fit in the 5 ms that start-up's whole store work may take.
+    const QString storePath = dir.filePath(QStringLiteral("store.sqlite"));
+    const QString barePath = dir.filePath(QStringLiteral("bare.sqlite"));
+    const auto openStore = [&] {
+        const SettingsStore opened(storePath);
+        for (const QString& key : t.startupRead)
+            sink += opened.Read_Setting(startup, key, zero).size();
+        sink += opened.Read_Section(maps).size();
+    };
+    const auto openBare = [&] {
+        BareStore opened(barePath);
+        for (const QByteArray& key : bStartupRead)
+            sink += opened.read(bStartup, key, zero).size();
+        sink += opened.list(bMaps).size();
+    };
+    const bench::Comparison open = bench::compare(51, openStore, openBare);
+    const bool openMet = open.medianMs <= 5.0;
+    std::printf("store_open_5000  median %.2f ms  bare open %.2f ms  target <= 5.00 ms%s\n", open.medianMs,
+                open.floorMs, openMet ? "" : "  MISSED");
+    met = openMet && met;
 
     const QString catalogue = QStringLiteral("Catalogue");
     const QByteArray bBig = catalogue.toUtf8();
     const auto listStore = [&] { sink += store.Read_Section(catalogue).size(); };
     const auto listBare = [&] { sink += bare.list(bBig).size(); };
-    met = bench::report("store_section_5000", bench::compare(51, listStore, listBare), 2.0) && met;
-    return met && sink >= 0 ? 0 : 1;
+    met =
+        bench::report("store_section_5000", bench::compare(bench::runs(51), listStore, listBare), 2.0) && met;
+    return sink >= 0 ? bench::exitStatus(met) : 1;
 }

@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
         launch(p.path, p.arguments);
     std::minstd_rand coin(20240601);
     std::vector<std::size_t> order{0, 1, 2};
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < bench::runs(runs); ++i) {
         std::shuffle(order.begin(), order.end(), coin);
         for (std::size_t k : order)
             shown[k].push_back(launch(programs[k].path, programs[k].arguments));
@@ -130,5 +130,5 @@ int main(int argc, char** argv) {
     // Against the same window with nothing behind it.
     const bool fairMet =
         reportAgainst("window_shown_fair", "window_peak_memory_fair", shown[0], shown[2], 1.3, 15.0);
-    return emptyMet && fairMet ? 0 : 1;
+    return bench::exitStatus(emptyMet && fairMet);
 }

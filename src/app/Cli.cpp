@@ -1,15 +1,18 @@
 #include "Cli.h"
 
+#include "Command_Line.h"
 #include "Create_Main_Form.h"
 #include "Dialogs.h"
 #include "Engine.h"
 #include "Game_Search.h"
+#include "Hosting.h"
 #include "Main_Form.h"
 #include "Maps_Command.h"
 #include "Match_Check.h"
 #include "Persisted_Options.h"
 #include "Presets.h"
 #include "ProcessStarter.h"
+#include "Server_Address.h"
 #include "Signals.h"
 #include "Startup.h"
 
@@ -20,6 +23,7 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -96,9 +100,17 @@ public:
         last = inner_.start(plan, logFile, watched);
         return last;
     }
+    // Ends early, with the game left running, when the run is asked to stop.
     GameEnd waitForEnd() {
-        if (!finished)
-            loop_.exec();
+        if (finished)
+            return last_end;
+        QTimer signalled;
+        QObject::connect(&signalled, &QTimer::timeout, &loop_, [this] {
+            if (Noted_Signal() != 0)
+                loop_.quit();
+        });
+        signalled.start(50);
+        loop_.exec();
         return last_end;
     }
     int starts = 0;
@@ -166,8 +178,10 @@ int check(const Main_Form& form, QTextStream& out) {
     return findings.isEmpty() ? ExitOk : Has_Errors(findings) ? ExitFailure : ExitWarnings;
 }
 
+int afterStart(const Main_Form& form, WatchedStarter& starter, bool wait, QTextStream& err);
+
 int launch(Main_Form& form, WatchedStarter& starter, const HeadlessDialogs& dialogs,
-           const CliOptions& options, QTextStream& err) {
+           const CliOptions& options, QTextStream& err, const std::function<void()>& started = {}) {
     if (form.CommLine_Text.text().isEmpty() || !form.Composition_Refused.isEmpty()) {
         fail(err, QStringLiteral("nothing to launch: ") + whyNoCommandLine(form));
         return ExitNothingToRun;
@@ -187,6 +201,9 @@ int launch(Main_Form& form, WatchedStarter& starter, const HeadlessDialogs& dial
              QStringLiteral("not launched: %1 (--force launches anyway)").arg(Findings_Summary(findings)));
         return ExitFailure;
     }
+    // Asked to stop while the match was checked: the game is not started.
+    if (Noted_Signal() != 0)
+        return ExitSignalled + Noted_Signal();
     const int messagesBefore = dialogs.shown;
     form.Watch_Game = options.wait;
     form.Map_Drives = options.mapDrives;
@@ -203,17 +220,55 @@ int launch(Main_Form& form, WatchedStarter& starter, const HeadlessDialogs& dial
             fail(err, QStringLiteral("nothing to launch: the Launch button is disabled"));
         return ExitNothingToRun;
     }
+    if (started && starter.last.ok())
+        started();
+    return afterStart(form, starter, options.wait, err);
+}
+
+// Tells where the output of a game that was started goes, and waits for its end when asked.
+int afterStart(const Main_Form& form, WatchedStarter& starter, bool wait, QTextStream& err) {
     if (!starter.last.ok()) {
         fail(err, starter.last.error());
         return ExitFailure;
     }
     if (!starter.log.isEmpty())
         fail(err, QStringLiteral("the game's output goes to ") + starter.log);
-    if (!options.wait)
+    if (!wait)
         return ExitOk;
     // A signal is told as a shell tells it.
     const GameEnd end = starter.waitForEnd();
-    return end.signalled ? 128 + end.code : end.code;
+    if (Noted_Signal() != 0)
+        return ExitSignalled + Noted_Signal();
+    if (end.signalled)
+        return 128 + end.code;
+    // Wine can end with 0 after saying it could not run the game at all.
+    return end.code == 0 && !form.Game_Failure.isEmpty() ? ExitFailure : end.code;
+}
+
+// join and host: the client on a server, or the saved setup as a server for this run only.
+int joinOrHost(Main_Form& form, WatchedStarter& starter, const HeadlessDialogs& dialogs,
+               const CliOptions& options, QTextStream& out, QTextStream& err) {
+    if (options.net.word == QLatin1String("join")) {
+        const int messagesBefore = dialogs.shown;
+        form.Watch_Game = options.net.wait;
+        Join_Server(form, options.net.address);
+        if (dialogs.shown > messagesBefore || starter.starts == 0)
+            return ExitFailure;
+        return afterStart(form, starter, options.net.wait, err);
+    }
+    const Server_Setup stored = form.Server;
+    Apply_Host_Command(form, options.net);
+    Compose_Command_Line(form);
+    CliOptions hosting = options;
+    hosting.wait = options.net.wait;
+    hosting.force = options.net.force;
+    const int code = launch(form, starter, dialogs, hosting, err, [&] {
+        for (const QString& line : Host_Join_Lines(form, Lan_Addresses()))
+            out << line << '\n';
+        out.flush();
+    });
+    form.Server = stored;
+    return code;
 }
 
 // A store that holds nothing yet is this version's store: without the version key the next start would take
@@ -222,6 +277,14 @@ Status stampNewStore(SettingsStore& store) {
     if (!store.sections().isEmpty())
         return Status::success();
     return store.Save_Setting(QStringLiteral("Startup"), QStringLiteral("Version"), QStringLiteral("1.06"));
+}
+
+// A store found damaged by a read: what was read from it cannot be trusted.
+bool failedOnDamage(const SettingsStore& store, QTextStream& err) {
+    const QString damage = store.damage();
+    if (!damage.isEmpty())
+        fail(err, damage);
+    return !damage.isEmpty();
 }
 
 QString noPreset(const SettingsStore& store, const QString& name) {
@@ -260,6 +323,16 @@ Result<CliOptions> parseArguments(const QStringList& arguments) {
                 options.presetCommand = arguments.mid(i + 1);
                 error = checkCommand(QStringLiteral("preset"), PresetCommands, options.presetCommand, 2,
                                      QStringLiteral("a name or file"));
+                i = int(arguments.size());
+            }
+        } else if (Is_Net_Command_Word(arg)) {
+            error = chooseMode(RunMode::Net, arg);
+            if (error.isEmpty()) {
+                const auto net = Parse_Net_Command(arg, arguments.mid(i + 1));
+                if (net)
+                    options.net = net.value();
+                else
+                    error = net.error();
                 i = int(arguments.size());
             }
         } else if (arg == QLatin1String("--print-command-line")) {
@@ -312,13 +385,16 @@ Result<CliOptions> parseArguments(const QStringList& arguments) {
             return usageError(error);
     }
     if (!options.preset.isEmpty() && options.mode != RunMode::Window &&
-        options.mode != RunMode::PrintCommandLine && options.mode != RunMode::Launch)
+        options.mode != RunMode::PrintCommandLine && options.mode != RunMode::Launch &&
+        !(options.mode == RunMode::Net && options.net.word == QLatin1String("host")))
         return usageError(QStringLiteral("--preset goes with the window, --print-command-line or --launch"));
     if ((options.wait || options.mapDrives) && options.mode != RunMode::Launch)
         return usageError(QStringLiteral("%1 goes with --launch")
                               .arg(options.wait ? QStringLiteral("--wait") : QStringLiteral("--map-drives")));
-    if (options.json && options.mode != RunMode::Maps)
-        return usageError(QStringLiteral("--json goes with maps only"));
+    if (options.json && options.mode == RunMode::Net && options.net.word == QLatin1String("servers"))
+        options.net.json = true;
+    else if (options.json && options.mode != RunMode::Maps)
+        return usageError(QStringLiteral("--json goes with maps or servers"));
     if (options.force && options.mode != RunMode::Launch)
         return usageError(QStringLiteral("--force goes with --launch only"));
     return options;
@@ -341,6 +417,11 @@ QString usageText() {
         "       skarnhold [OPTIONS] preset export NAME FILE\n"
         "       skarnhold [OPTIONS] preset import FILE [NAME]\n"
         "       skarnhold [OPTIONS] preset shortcut NAME [FILE]\n"
+        "       skarnhold [OPTIONS] servers [--players] [--json]\n"
+        "                                                 list the games found on the network\n"
+        "       skarnhold [OPTIONS] join ADDRESS [--wait]  join the game at ADDRESS (host[:port])\n"
+        "       skarnhold [OPTIONS] host [--dedicated] [--port N] [--name TEXT] [--wait] [--force]\n"
+        "                                                 host the saved setup for friends\n"
         "\n"
         "A front end for Quake 2 with the Eraser Bot add-on. --print-command-line and --launch run the\n"
         "window's start-up and shut-down without a window: messages go to standard error as\n"
@@ -364,13 +445,21 @@ QString usageText() {
         "code, long name, deathmatch spawn points, \"ctf\" or \"-\", \"routes\" when the bots know the map\n"
         "or \"-\", and the file it is in. --json prints the same as a JSON array, with each world's size.\n"
         "\n"
+        "servers asks the network for games (\"info 34\" to the broadcast address on ports 27910 to\n"
+        "27913, or to the addresses of SKARNHOLD_SCAN_TARGETS, e.g. \"127.0.0.1:27910,127.0.0.1:27911\")\n"
+        "and the servers of the address book (settings section \"Servers\"), and prints one line a server:\n"
+        "address, name, map, game, players/maximum and ping in ms, or \"not answering\" after 1.5 s;\n"
+        "--players adds its players, --json prints JSON. join starts the game on a server. host starts\n"
+        "the saved setup as a server for this run (a listen server, or --dedicated), prints the addresses\n"
+        "friends join with, and with --wait stays until the server ends.\n"
+        "\n"
         "Options:\n"
         "  --settings FILE  use FILE as the settings store instead of the per-user one\n"
         "  --preset NAME    start the window, --print-command-line or --launch on the preset NAME\n"
         "  --drives MAP     Windows drives as host folders, e.g. \"C:=/srv/q2;D:=/mnt/cd\"\n"
         "                   (default: SKARNHOLD_DRIVES, else the drives of the Wine prefix)\n"
         "  --wait           with --launch: wait for the game to end and exit with its exit code\n"
-        "                   (128+N when signal N ended it)\n"
+        "                   (128+N when signal N ended it, 1 when its output shows it could not run)\n"
         "  --map-drives     with --launch: add the drives the game needs that the Wine prefix\n"
         "                   lacks, as links in its dosdevices folder\n"
         "  --engine ENGINE  play with ENGINE for this run: \"wine\" (the Windows game through Wine),\n"
@@ -383,7 +472,8 @@ QString usageText() {
         "\n"
         "Exit status: 0 success; 1 a missing key or section, a refused value, a settings store that cannot\n"
         "be read, or a file or launch error; 2 wrong arguments, or no command line could be composed;\n"
-        "128+N ended by signal N (130 for Ctrl+C, 143 for SIGTERM); with --wait, the game's own.\n"
+        "128+N ended by signal N (130 for Ctrl+C, 143 for SIGTERM); with --wait, the game's own,\n"
+        "or 1 when the game ended with 0 but its output shows a known failure (such as no 32-bit Wine).\n"
         "check: 0 nothing found, 1 errors, 3 warnings only; --launch: 1 when the check finds errors\n"
         "and --force is not given.\n");
 }
@@ -458,6 +548,16 @@ int runSettingsCommand(SettingsStore& store, const QStringList& command, QTextSt
         return noKey();
     }
     if (verb == QLatin1String("set")) {
+        // A name with a control character cannot be typed in the window, and a preset section named with a
+        // line break would reach a desktop entry's lines.
+        for (const auto& [what, name] :
+             {std::pair{QStringLiteral("section"), section}, {QStringLiteral("key"), key}})
+            if (std::any_of(name.cbegin(), name.cend(),
+                            [](QChar c) { return c.category() == QChar::Other_Control; })) {
+                fail(err,
+                     QStringLiteral("not set: the %1 name \"%2\" holds a control character").arg(what, name));
+                return ExitFailure;
+            }
         // A value the game's files could not take would only be refused at the next composition.
         QString problem = Option_Value_Problem(key, command.value(3));
         if (section != QLatin1String("Startup"))
@@ -498,7 +598,9 @@ Status startOnPreset(SettingsStore& store, const QString& name) {
     const std::optional<Preset> preset = Read_Preset(store, name);
     if (!preset)
         return Status::failure(noPreset(store, name));
-    return Make_Saved_Setup(store, *preset);
+    const Status made = Make_Saved_Setup(store, *preset);
+    // The window of a later start shows the preset its setup came from.
+    return made.ok() ? Remember_Preset(store, name) : made;
 }
 
 int runPresetCommand(SettingsStore& store, const QStringList& command, const QStringList& invocation,
@@ -542,11 +644,16 @@ int runPresetCommand(SettingsStore& store, const QStringList& command, const QSt
                               .arg(file));
         if (const QString why = Check_Preset_Name(preset.name); !why.isEmpty())
             return failed(why);
-        if (Read_Preset(store, preset.name))
+        if (const Status stamped = stampNewStore(store); !stamped.ok())
+            return failed(stamped.error());
+        const Result<bool> added = Save_New_Preset(store, preset);
+        if (!added)
+            return failed(added.error());
+        if (!added.value())
             return failed(QStringLiteral("a preset \"%1\" already exists; delete it first or import under "
                                          "another name: preset import FILE NAME")
                               .arg(preset.name));
-        return saved(preset);
+        return ExitOk;
     }
     const std::optional<Preset> preset = Read_Preset(store, name);
     if (!preset)
@@ -627,11 +734,15 @@ int runHeadless(const CliOptions& options, ProcessStarter& starter, QTextStream&
         fail(err, storeError);
         return ExitFailure;
     }
-    if (options.mode == RunMode::Settings)
-        return runSettingsCommand(host.value()->store, options.settingsCommand, out, err);
-    if (options.mode == RunMode::Preset)
-        return runPresetCommand(host.value()->store, options.presetCommand, shortcutInvocation(options), out,
-                                err);
+    if (options.mode == RunMode::Settings || options.mode == RunMode::Preset) {
+        const int code = options.mode == RunMode::Settings
+                             ? runSettingsCommand(host.value()->store, options.settingsCommand, out, err)
+                             : runPresetCommand(host.value()->store, options.presetCommand,
+                                                shortcutInvocation(options), out, err);
+        return failedOnDamage(host.value()->store, err) ? ExitFailure : code;
+    }
+    if (options.mode == RunMode::Net && options.net.word == QLatin1String("servers"))
+        return Run_Servers_Command(host.value()->store, options.net, out, err);
     if (!options.preset.isEmpty()) {
         const Status started = startOnPreset(host.value()->store, options.preset);
         if (!started.ok()) {
@@ -647,6 +758,11 @@ int runHeadless(const CliOptions& options, ProcessStarter& starter, QTextStream&
     form->Engine_Override = options.engine;
     Form_Load(*form);
     err.flush();
+    // What start-up read of a damaged store is not the player's setup: nothing runs on it or is saved.
+    if (failedOnDamage(host.value()->store, err)) {
+        (void)form.release();
+        return ExitFailure;
+    }
     // Asked to stop during start-up: nothing is printed or started, and shut-down still runs.
     const int code = Noted_Signal() != 0                         ? ExitSignalled + Noted_Signal()
                      : options.mode == RunMode::PrintCommandLine ? printCommandLine(*form, out, err)
@@ -654,7 +770,8 @@ int runHeadless(const CliOptions& options, ProcessStarter& starter, QTextStream&
                      : options.mode == RunMode::Maps
                          ? Run_Maps_Command(form->Dir1.path(), host.value()->fs.hostPath(form->Dir1.path()),
                                             options.json, out, err)
-                                                      : launch(*form, watched, dialogs, options, err);
+                     : options.mode == RunMode::Net ? joinOrHost(*form, watched, dialogs, options, out, err)
+                                                    : launch(*form, watched, dialogs, options, err);
     Form_Unload(*form);
     // Only main() runs this, and the process ends next: the form holds nothing but memory (the store, which
     // must close cleanly, is the host's), so freeing its thousands of list entries one by one only delays

@@ -19,9 +19,19 @@ extern "C" void forwardSignal(int number) {
     errno = saved;
 }
 
+// Time a noted signal leaves the run to finish the step in progress (a write, the shut-down's saves) and
+// end by itself; whatever it is stuck in then, the process ends.
+constexpr unsigned GraceSeconds = 2;
+
+extern "C" void endNow(int) {
+    ::_exit(128 + int(noted));
+}
+
 extern "C" void noteSignal(int number) {
-    if (noted == 0)
-        noted = number;
+    if (noted != 0) // asked twice: at once
+        ::_exit(128 + int(noted));
+    noted = number;
+    ::alarm(GraceSeconds);
 }
 
 void install(void (*handler)(int)) {
@@ -64,7 +74,18 @@ void SignalForwarder::readSignal() {
 }
 
 void Note_Termination_Signals() {
+    struct sigaction action = {};
+    action.sa_handler = endNow;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGALRM, &action, nullptr);
     install(noteSignal);
+}
+
+void Forget_Termination_Signals() {
+    ::alarm(0);
+    install(SIG_DFL);
+    ::signal(SIGALRM, SIG_DFL);
+    noted = 0;
 }
 
 int Noted_Signal() {

@@ -23,8 +23,11 @@ private:
     int readEnd_ = -1;
 };
 
-// For the modes without an event loop: the same signals are only noted, so that the write in progress
-// finishes; the run then stops at its next step and ends with 128 + the signal's number.
+// For the headless modes: the same signals are noted, so that the write in progress finishes; the run then
+// stops at its next step (a wait for the game ends at once) and ends with 128 + the signal's number. A run
+// that has not ended two seconds after the signal, or that gets a second one, ends then with that code.
 void Note_Termination_Signals();
+// Back to the default handling, with nothing noted.
+void Forget_Termination_Signals();
 // The first noted signal, or 0.
 int Noted_Signal();

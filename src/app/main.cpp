@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTextStream>
 #include <QTimer>
 #include <memory>
@@ -31,6 +32,19 @@ int runWindow(int& argc, char** argv, const CliOptions& options, QTextStream& er
         return ExitUsage;
     }
     QtDialogs dialogs;
+    // A signal (a logout) closes the box on show and lets start-up finish without asking; the window then
+    // closes as soon as it is shown, and shut-down runs as the close button runs it.
+    QPointer<MainWindow> shown;
+    bool closeAsked = false;
+    const SignalForwarder forwarder([&shown, &closeAsked, &dialogs](int) {
+        closeAsked = true;
+        dialogs.closeAll();
+        if (shown && shown->isVisible()) // from the event loop, after a box closed above has returned
+            QTimer::singleShot(0, shown, [&shown] {
+                if (shown)
+                    shown->close();
+            });
+    });
     if (!Accept_Store(host.value()->store, dialogs))
         return ExitFailure;
     if (!options.preset.isEmpty()) {
@@ -43,20 +57,14 @@ int runWindow(int& argc, char** argv, const CliOptions& options, QTextStream& er
     WineProcessStarter starter;
     auto form = Create_Main_Form(Services{host.value()->store, host.value()->fs, dialogs, starter});
     Wire_Match_Check(*form);
-    lookForTheGame(*form, host.value()->fs);
-    // A signal that comes during start-up closes the window as soon as it is shown.
-    std::unique_ptr<MainWindow> window;
-    bool closeAsked = false;
-    const SignalForwarder forwarder([&window, &closeAsked](int) {
-        closeAsked = true;
-        if (window && window->isVisible())
-            window->close();
-    });
     form->Engine_Override = options.engine;
-    // Start-up runs before the window exists, so its messages come first and the window opens on the
-    // restored options.
+    // Start-up runs before the window exists and the window opens on the restored options; its messages,
+    // and the offer of a game folder found in the usual places, wait for the window and come in one box.
+    dialogs.hold();
     Form_Load(*form);
-    window = std::make_unique<MainWindow>(*form, options.preset);
+    // Made after the form, so that it goes first.
+    const auto window = std::make_unique<MainWindow>(*form, options.preset);
+    shown = window.get();
     dialogs.setParentWindow(window.get());
     bool unloaded = false;
     auto unload = [&] {
@@ -66,7 +74,13 @@ int runWindow(int& argc, char** argv, const CliOptions& options, QTextStream& er
     window->onClose = unload;
     window->show();
     if (closeAsked) // from within the event loop, as a click on the close button comes
-        QTimer::singleShot(0, window.get(), [&window] { window->close(); });
+        QTimer::singleShot(0, window.get(), [&shown] { shown->close(); });
+    else
+        QTimer::singleShot(0, window.get(), [&form, &dialogs, &host] {
+            lookForTheGame(*form, host.value()->fs);
+            Offer_Found_Game_Folder(*form);
+            dialogs.release();
+        });
     const int code = QApplication::exec();
     unload(); // when the program ends without the window being closed
     return code;

@@ -20,3 +20,18 @@ void Get_Eraser_Chat(Main_Form& form);
 // Lists the phrases of the clicked category (one of the first eight) in ChatItems_List: every phrase but the
 // last, which the add-on's pick never reaches; those beyond MaxChatPhrases carry UnusedPhraseMark.
 void ChatCategory_List_Click(Main_Form& form);
+
+// eraser\chat.txt of the checked game directory as a Windows path; empty when the folder fails the check or
+// has no such file.
+QString Chat_File(const Main_Form& form);
+
+// "Open chat.txt": opens the file in the desktop's default program for it (the player edits it there).
+// Enabled only while the game folder has the file; otherwise its tip says why.
+void OpenChat_Com_Click(Main_Form& form);
+
+// "Reload": reads the file again after an edit, by the same rules as at start-up, and lists the phrases of
+// the category that was selected, when the file still has a category of that name. Never writes the file.
+void ReloadChat_Com_Click(Main_Form& form);
+
+// What the empty phrase list says: how to see phrases, or why there are none.
+QString Chat_Items_Hint(const Main_Form& form);

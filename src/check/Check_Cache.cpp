@@ -7,7 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-template <class T, class Read> const T& Check_Cache::cached(Table<T>& table, const QString& path, Read read) {
+template <class T, class Read>
+const T& Check_Cache::cached(Table<T>& table, const QString& path, Read read, bool readMissing) {
     Entry<T>& entry = table[path];
     if (entry.read && entry.generation == generation_)
         return entry.value;
@@ -18,7 +19,7 @@ template <class T, class Read> const T& Check_Cache::cached(Table<T>& table, con
         return entry.value;
     ++reads_;
     entry.stamp = stamp;
-    entry.value = stamp.exists ? read() : T{};
+    entry.value = stamp.exists || readMissing ? read() : T{};
     entry.read = true;
     return entry.value;
 }
@@ -58,7 +59,10 @@ const FolderListing& Check_Cache::folder(const QString& hostPath) {
 }
 
 const PakDirectory& Check_Cache::pak(const QString& hostPath) {
-    return cached(paks_, hostPath, [&] { return Read_Pak_Directory(hostPath); });
+    // A pak is looked up only when its folder lists it: one that does not resolve is a dangling link or a
+    // link loop, which the game cannot open either, not an empty pak.
+    return cached(
+        paks_, hostPath, [&] { return Read_Pak_Directory(hostPath); }, true);
 }
 
 namespace {
@@ -92,42 +96,35 @@ const RotationFile& Check_Cache::rotation(const FileSystem& fs, const QString& w
 
 BotsFile Read_Bots_File(const QStringList& lines) {
     BotsFile file;
-    enum class Section { None, Bots, Teams } section = Section::None;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        if (line == QLatin1String("[bots]")) {
-            section = Section::Bots;
-        } else if (line == QLatin1String("[teams]")) {
-            section = Section::Teams;
-        } else if (line == QLatin1String("[view weapons]")) {
-            break;
-        } else if (section != Section::None && !Is_Comment_Or_Blank(line)) {
-            if (section == Section::Teams) {
-                file.teams.push_back({Team_Name(line), i + 1});
-            } else if (const auto bot = Parse_Bot_Line(line)) {
-                file.bots.push_back({*bot, i + 1});
-            }
-        }
+    const game::BotsCfgReading withViewWeapons = game::readBotsCfg(lines, true);
+    const game::BotsCfgReading reading = game::readBotsCfg(lines, false);
+    for (const game::AddonBot& read : reading.bots) {
+        if (read.afterStop)
+            continue;
+        BotRecord bot;
+        bot.Name = read.name;
+        const qsizetype slash = read.skin.indexOf(u'/');
+        bot.Model = slash < 0 ? read.skin : read.skin.left(slash);
+        bot.Skin = slash < 0 ? QString() : read.skin.mid(slash + 1);
+        bot.FaveWeapon = qint16(read.numbers[3]);
+        file.bots.push_back({bot, read.line + 1});
     }
+    for (const game::AddonTeam& team : reading.teams)
+        if (!team.afterStop)
+            file.teams.push_back({team.name, team.line + 1});
+    file.problems = reading.problems;
+    for (const game::AddonProblem& problem : withViewWeapons.problems)
+        if (!reading.problems.contains(problem))
+            file.viewWeaponProblems.append(problem);
     return file;
 }
 
 ChatFile Read_Chat_File(const QStringList& lines) {
     ChatFile file;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        if (line.startsWith(QLatin1Char('-'))) {
-            qsizetype start = 0;
-            while (start < line.size() && (line[start] == QLatin1Char('-') || line[start].isSpace()))
-                ++start;
-            file.categories.push_back({line.mid(start).trimmed(), i + 1, 0});
-        } else if (!file.categories.empty() && !line.startsWith(QLatin1Char('#')) &&
-                   std::any_of(line.cbegin(), line.cend(), [](QChar c) {
-                       return c == QLatin1Char('%') || (c.unicode() < 128 && c.isLetter());
-                   })) {
-            ++file.categories.back().phrases;
-        }
-    }
+    const game::ChatReading reading = game::readChatTxt(lines);
+    for (const game::ChatCategory& category : reading.categories)
+        file.categories.push_back({category.name, category.line + 1, int(category.phrases.size())});
+    file.problems = reading.problems;
     return file;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Addon_Files.h"
 #include "BotRecord.h"
 #include "Finding.h"
 #include "Game_File.h"
@@ -35,10 +36,14 @@ struct TeamEntry {
     std::optional<QString> name;
     int line = 0;
 };
+// bots.cfg as the add-on reads it, with the problems it meets: those of the view-weapon section apart, as
+// they count only while view weapons are on.
 struct BotsFile {
     QString error; // why the file could not be read
     std::vector<BotLine> bots;
     std::vector<TeamEntry> teams;
+    QList<game::AddonProblem> problems;
+    QList<game::AddonProblem> viewWeaponProblems;
 };
 
 // A chat category, with the line of its header and the number of phrases the add-on reads into it.
@@ -50,6 +55,7 @@ struct ChatCategory {
 struct ChatFile {
     QString error;
     std::vector<ChatCategory> categories;
+    QList<game::AddonProblem> problems;
 };
 
 // maps.txt: its lines, and the maps the add-on plays from them.
@@ -90,7 +96,9 @@ private:
     };
     // Node-based, so that what one lookup returned stays in place while later lookups add entries.
     template <class T> using Table = std::unordered_map<QString, Entry<T>>;
-    template <class T, class Read> const T& cached(Table<T>& table, const QString& path, Read read);
+    // `readMissing`: read a path that does not resolve too, for the reason the reader gives.
+    template <class T, class Read>
+    const T& cached(Table<T>& table, const QString& path, Read read, bool readMissing = false);
 
     Table<FolderListing> folders_;
     Table<PakDirectory> paks_;

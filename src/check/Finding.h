@@ -14,6 +14,8 @@ struct Finding {
     Severity severity = Severity::Error;
     QString message;
     FixPage page = FixPage::QuakeConfig;
+    // The bot of bots.cfg the finding is about, which choosing it selects on Bot Config; empty for others.
+    QString bot = {};
 
     bool operator==(const Finding&) const = default;
 };

@@ -1,6 +1,11 @@
 #include "Match_Check.h"
+#include "Hosting_Check.h"
+#include "Port_Probe.h"
 
+#include "Command_Line.h"
 #include "FileSystem.h"
+#include "Game_Console.h"
+#include "GuardedFile.h"
 #include "LaunchPlan.h"
 #include "Launching.h"
 #include "Main_Form.h"
@@ -8,6 +13,7 @@
 #include "SettingsStore.h"
 #include "WindowsPath.h"
 #include "WineProcessStarter.h"
+#include "Wine_Layout.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,9 +31,8 @@ namespace {
 bool splitsWords(QChar c) {
     return c.unicode() <= 32 || c.unicode() > 126;
 }
-constexpr int MaxArguments = 50;
-constexpr int MaxArgumentLength = 128;
-constexpr int MaxChatPhrases = 64;
+constexpr int MaxArguments = game::MaxEngineArguments;
+constexpr int MaxArgumentLength = game::MaxWordChars;
 constexpr int ShownNameLength = 15;
 
 struct Word {
@@ -70,10 +75,10 @@ bool splitByTheAddOn(const QString& line) {
 
 // The machine an ELF file is built for (e_machine), 0 when the file is no ELF file or cannot be read.
 quint16 elfMachine(const QString& hostPath) {
-    QFile file(hostPath);
-    if (!file.open(QIODevice::ReadOnly))
+    const Result<GuardedFile> file = GuardedFile::open(hostPath);
+    if (!file)
         return 0;
-    const QByteArray header = file.read(20);
+    const QByteArray header = file.value().read(0, 20).value();
     if (header.size() < 20 || !header.startsWith("\x7f"
                                                  "ELF"))
         return 0;
@@ -128,6 +133,9 @@ private:
     void warning(FixPage page, const QString& message) {
         findings_.append({Severity::Warning, message, page});
     }
+    void botWarning(const QString& bot, const QString& message) {
+        findings_.append({Severity::Warning, message, FixPage::BotConfig, bot});
+    }
 
     QString win(const QString& relative) const { return gameFilePath(gameDir_, relative); }
 
@@ -180,6 +188,10 @@ private:
         if (!host_.native && entry(gameHost_, QStringLiteral("quake2.exe")).isEmpty())
             error(FixPage::QuakeConfig, QStringLiteral("%1 is missing, so the game cannot start")
                                             .arg(win(QStringLiteral("quake2.exe"))));
+        else if (const auto exe = GuardedFile::open(entry(gameHost_, QStringLiteral("quake2.exe")));
+                 !host_.native && !exe)
+            error(FixPage::QuakeConfig, QStringLiteral("%1 cannot be read: %2, so the game cannot start")
+                                            .arg(win(QStringLiteral("quake2.exe")), exe.error()));
         eraserHost_ = entry(gameHost_, QStringLiteral("eraser"));
         if (eraserHost_.isEmpty()) {
             error(FixPage::QuakeConfig,
@@ -227,6 +239,14 @@ private:
         }
     }
 
+    // The map to play as the player chose it: by its long name and code where the list shows long names.
+    QString mapAsChosen() const {
+        const QString entry = form_.Map_List.item(form_.Map_List.listIndex());
+        if (form_.SMap_Option.value() || entry.isEmpty() || entry == mapToPlay_)
+            return mapToPlay_;
+        return QStringLiteral("%1 (%2)").arg(quoted(entry), mapToPlay_);
+    }
+
     QString mapPath(const QString& code) {
         QString path = code;
         path.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -235,9 +255,9 @@ private:
 
     void checkMaps() {
         if (!mapToPlay_.isEmpty() && !gameFinds(mapPath(mapToPlay_)))
-            error(FixPage::GameConfig, QStringLiteral("Map %1 is not installed: no maps\\%1.bsp in baseq2 or "
-                                                      "eraser, loose or in a pak file")
-                                           .arg(mapToPlay_));
+            error(FixPage::GameConfig, QStringLiteral("Map %1 is not installed: no maps\\%2.bsp in baseq2 or "
+                                                      "eraser, loose or in the game's data files")
+                                           .arg(mapAsChosen(), mapToPlay_));
         const QString rotationPath = win(QStringLiteral("eraser\\maps.txt"));
         if (entry(eraserHost_, QStringLiteral("maps.txt")).isEmpty())
             return;
@@ -275,29 +295,38 @@ private:
         return names;
     }
 
-    // Why launcher.cfg would not name the bot or team as it is written, "" when it would.
+    // Why launcher.cfg cannot carry the bot or team name intact, "" when it can.
     static QString consoleMisreads(const QString& name, bool tildeIsBlank) {
-        if (name.contains(QLatin1Char(';')))
-            return QStringLiteral("the game's console ends a command at \";\"");
-        if (name.contains(QLatin1Char('$')))
-            return QStringLiteral("the game's console reads \"$\" as a variable");
-        if (name.contains(QStringLiteral("//")))
-            return QStringLiteral("the game's console reads \"//\" as the start of a comment");
-        if (name.contains(QLatin1Char('"')))
-            return QStringLiteral("the game's console reads a double quote as a quote");
-        if (std::any_of(name.cbegin(), name.cend(), splitsWords))
-            return QStringLiteral(
-                "the game's console splits it at a blank or a character outside plain ASCII");
-        if (tildeIsBlank && name.contains(QLatin1Char('~')))
+        QString fault;
+        if (Launcher_Cfg_Name(name, tildeIsBlank, &fault))
+            return {};
+        if (fault == QLatin1String("~"))
             return QStringLiteral("the add-on turns \"~\" into a blank");
-        return {};
+        return QStringLiteral("launcher.cfg cannot carry a name that holds %1")
+            .arg(game::describeFault(fault));
+    }
+
+    // The problems the add-on meets in one of its files: those that stop the game or break its memory are
+    // errors, those that make it play otherwise warnings.
+    void addonProblems(FixPage page, const QString& file, const QList<game::AddonProblem>& problems) {
+        for (const game::AddonProblem& problem : problems) {
+            const QString where =
+                problem.line < 0 ? file : QStringLiteral("%1 line %2").arg(file).arg(problem.line + 1);
+            const QString text = where + QStringLiteral(": ") + problem.text;
+            if (problem.outcome == game::Outcome::Stops)
+                error(page, text);
+            else
+                warning(page, text);
+        }
     }
 
     void checkBots() {
         const QString path = win(QStringLiteral("eraser\\bots.cfg"));
         if (entry(eraserHost_, QStringLiteral("bots.cfg")).isEmpty()) {
-            warning(FixPage::BotConfig,
-                    QStringLiteral("%1 is missing, so the add-on has no bots to spawn").arg(path));
+            error(FixPage::BotConfig,
+                  QStringLiteral("%1 is missing, and the add-on stops with an error: \"Unable "
+                                 "to read bots.cfg. Cannot continue.\"")
+                      .arg(path));
             return;
         }
         const BotsFile& file = cache_.bots(fs_, path);
@@ -306,16 +335,18 @@ private:
             error(FixPage::BotConfig, file.error);
             return;
         }
+        addonProblems(FixPage::BotConfig, QStringLiteral("bots.cfg"), file.problems);
+        if (form_.UseVWep_Check.value())
+            addonProblems(FixPage::BotConfig, QStringLiteral("bots.cfg"), file.viewWeaponProblems);
         QHash<QString, const BotLine*> byName;
         for (const BotLine& bot : file.bots) {
             const QString key = bot.bot.Name.toLower();
             if (const BotLine* first = byName.value(key))
-                warning(FixPage::BotConfig,
-                        QStringLiteral("Two bots are named %1 (bots.cfg lines %2 and %3), and "
-                                       "only the first of them can spawn")
-                            .arg(quoted(bot.bot.Name))
-                            .arg(first->line)
-                            .arg(bot.line));
+                botWarning(bot.bot.Name,
+                           QStringLiteral("Two bots are named %1 (bots.cfg lines %2 and %3), and "
+                                          "only the first of them can spawn")
+                               .arg(quoted(bot.bot.Name), QString::number(first->line),
+                                    QString::number(bot.line)));
             else
                 byName.insert(key, &bot);
         }
@@ -343,27 +374,26 @@ private:
             seen.insert(name.toLower());
             const BotRecord& bot = line->bot;
             const auto where = [&] {
-                return QStringLiteral("Bot %1 (bots.cfg line %2)").arg(quoted(bot.Name)).arg(line->line);
+                return QStringLiteral("Bot %1 (bots.cfg line %2)")
+                    .arg(quoted(bot.Name), QString::number(line->line));
             };
             if (bot.Name.compare(QLatin1String("Eraser"), Qt::CaseInsensitive) == 0)
-                warning(FixPage::BotConfig,
-                        where() + QStringLiteral(": the add-on ignores a bot named Eraser"));
+                botWarning(bot.Name, where() + QStringLiteral(": the add-on ignores a bot named Eraser"));
             else if (bot.Name.size() > ShownNameLength)
-                warning(FixPage::BotConfig,
-                        where() + QStringLiteral(": the game shows only the first %1 characters, %2")
-                                      .arg(ShownNameLength)
-                                      .arg(quoted(bot.Name.left(ShownNameLength))));
+                botWarning(bot.Name,
+                           where() + QStringLiteral(": the game shows only the first %1 characters, %2")
+                                         .arg(ShownNameLength)
+                                         .arg(quoted(bot.Name.left(ShownNameLength))));
             if (chosen) {
                 const QString why = consoleMisreads(bot.Name, tildeIsBlank);
                 if (!why.isEmpty())
-                    warning(FixPage::BotConfig,
-                            where() + QStringLiteral(": %1, so this bot does not spawn").arg(why));
+                    botWarning(bot.Name,
+                               where() + QStringLiteral(": %1, so this bot does not spawn").arg(why));
             }
-            if (bot.FaveWeapon < 0 || bot.FaveWeapon == 1 || bot.FaveWeapon > 9)
-                warning(FixPage::BotConfig,
-                        where() +
-                            QStringLiteral(": favourite weapon %1 is none the add-on knows (0, or 2 to 9)")
-                                .arg(bot.FaveWeapon));
+            if (game::favouriteWeaponName(bot.FaveWeapon).isEmpty())
+                botWarning(bot.Name,
+                           where() + QStringLiteral(": favourite weapon %1 is none the add-on knows (0 to 9)")
+                                         .arg(bot.FaveWeapon));
             const QString model = bot.Model.toLower();
             auto& use = models[model];
             if (!use.first) {
@@ -384,8 +414,7 @@ private:
 
         const auto who = [](const Use& use) {
             QString text = QStringLiteral("Bot %1 (bots.cfg line %2)")
-                               .arg(quoted(use.first->bot.Name))
-                               .arg(use.first->line);
+                               .arg(quoted(use.first->bot.Name), QString::number(use.first->line));
             if (use.more > 0)
                 text += QStringLiteral(" and %1 more").arg(use.more);
             return text;
@@ -397,9 +426,9 @@ private:
             if (!name.isEmpty() && gameFolders(QStringLiteral("players/") + name).isEmpty() &&
                 !gameFinds(QStringLiteral("players/") + name + QStringLiteral("/tris.md2"))) {
                 missingModels.insert(model);
-                warning(FixPage::BotConfig, who(use) + QStringLiteral(": model %1 is not installed (no "
-                                                                      "baseq2\\players\\%1)")
-                                                           .arg(name));
+                botWarning(use.first->bot.Name, who(use) + QStringLiteral(": model %1 is not installed (no "
+                                                                          "baseq2\\players\\%1)")
+                                                               .arg(name));
             }
         }
         for (const QString& skin : skinOrder) {
@@ -408,10 +437,9 @@ private:
             if (missingModels.contains(bot.Model.toLower()))
                 continue;
             if (!gameFinds(QStringLiteral("players/%1/%2.pcx").arg(bot.Model, bot.Skin)))
-                warning(FixPage::BotConfig,
-                        who(use) + QStringLiteral(": skin %1 of model %2 is not installed (no "
-                                                  "baseq2\\players\\%2\\%1.pcx)")
-                                       .arg(bot.Skin, bot.Model));
+                botWarning(bot.Name, who(use) + QStringLiteral(": skin %1 of model %2 is not installed (no "
+                                                               "baseq2\\players\\%2\\%1.pcx)")
+                                                    .arg(bot.Skin, bot.Model));
         }
     }
 
@@ -461,15 +489,7 @@ private:
             error(FixPage::GameConfig, chat.error);
             return;
         }
-        for (const ChatCategory& category : chat.categories)
-            if (category.phrases > MaxChatPhrases)
-                warning(FixPage::ChatEditor,
-                        QStringLiteral("chat.txt line %1: category %2 has %3 phrases, and the "
-                                       "add-on keeps only the first %4")
-                            .arg(category.line)
-                            .arg(quoted(category.name))
-                            .arg(category.phrases)
-                            .arg(MaxChatPhrases));
+        addonProblems(FixPage::ChatEditor, QStringLiteral("chat.txt"), chat.problems);
     }
 
     static FixPage pageOf(const QString& command, const QString& variable) {
@@ -502,6 +522,12 @@ private:
     }
 
     void checkCommandLine() {
+        // A composition refused for a value the game would not read as written launches nothing.
+        if (!form_.Composition_Refused.isEmpty()) {
+            error(FixPage::QuakeConfig,
+                  QStringLiteral("The command line is not composed: %1").arg(form_.Composition_Refused));
+            return;
+        }
         const QString line = form_.CommLine_Text.text();
         if (line.isEmpty())
             return;
@@ -554,9 +580,8 @@ private:
                     warning(page,
                             QStringLiteral("An argument of %1 has %2 characters, and the game empties every "
                                            "argument of %3 or more")
-                                .arg(name)
-                                .arg(words[k].text.size())
-                                .arg(MaxArgumentLength));
+                                .arg(name, QString::number(words[k].text.size()),
+                                     QString::number(MaxArgumentLength)));
             i += n;
         }
     }
@@ -575,7 +600,14 @@ private:
         }
         const QString wanted = engine.libraries.join(QStringLiteral(" or "));
         if (library.isEmpty()) {
-            if (!entry(eraserHost_, QStringLiteral("gamex86.dll")).isEmpty())
+            // The add-on's own Linux release of 1998 ships only this 32-bit library.
+            if (!entry(eraserHost_, QStringLiteral("gamei386.so")).isEmpty())
+                error(FixPage::QuakeConfig,
+                      QStringLiteral("%1 holds gamei386.so, the add-on's 32-bit Linux library, which only a "
+                                     "32-bit x86 engine loads under that name, such as id's Quake 2 3.20 for "
+                                     "Linux (choose it as Other engine); %2 needs %3")
+                          .arg(win(QStringLiteral("eraser")), engine.title, wanted));
+            else if (!entry(eraserHost_, QStringLiteral("gamex86.dll")).isEmpty())
                 error(
                     FixPage::QuakeConfig,
                     QStringLiteral("%1 holds only gamex86.dll: the add-on is built for Windows only, and %2 "
@@ -612,6 +644,12 @@ private:
         else if (engine.path.isEmpty())
             error(FixPage::QuakeConfig, QStringLiteral("%1 (%2) was not found in the game folder or on PATH")
                                             .arg(engine.title, engine.program));
+        for (const QString& file : host_.engineHomeFiles)
+            warning(
+                FixPage::QuakeConfig,
+                QStringLiteral("%1 is read by %2 before %3, so the match does not use the game folder's: "
+                               "remove or rename it")
+                    .arg(file, engine.title, win(QStringLiteral("eraser\\") + QFileInfo(file).fileName())));
     }
 
     void checkHost() {
@@ -632,7 +670,9 @@ private:
         if (!exe.isEmpty() && !host_.runs32Bit && windowsProgramBits(exe) == 32)
             error(FixPage::QuakeConfig,
                   QStringLiteral("%1 is a 32-bit program, and %2 cannot run 32-bit programs: "
-                                 "install the 32-bit part of Wine")
+                                 "install the 32-bit part of Wine (on Debian and Ubuntu, as root: "
+                                 "dpkg --add-architecture i386 && apt-get update && "
+                                 "apt-get install wine32:i386)")
                       .arg(win(QStringLiteral("quake2.exe")), quoted(host_.runner)));
     }
 
@@ -661,7 +701,8 @@ QString folderInputs(const Main_Form& form, const Host_Facts& host, const QStrin
                    host.runner + separator + host.drivesElsewhere.join(separator) + separator +
                    host.drivesMissing.join(separator) + separator + flag(host.native) + host.engine.path +
                    separator + host.engineNotRunnable + separator + host.engine.libraries.join(separator) +
-                   separator + QString::number(form.JoinTeam_List.listIndex()) + separator +
+                   separator + host.engineHomeFiles.join(separator) + separator +
+                   QString::number(form.JoinTeam_List.listIndex()) + separator +
                    form.JoinTeam_List.item(form.JoinTeam_List.listIndex());
     for (const ListBox* list :
          {&form.DMSpawn_List, &form.RedTeam_List, &form.BlueTeam_List, &form.AddTeams_List})
@@ -686,23 +727,6 @@ QList<Finding> Check_Match(const Main_Form& form, Check_Cache& cache, const Host
 
 namespace {
 
-// A Wine whose own libraries hold a 64-bit part and no 32-bit part cannot run a 32-bit program. Layouts
-// this does not know are taken to run it: the check warns only of what it sees.
-bool wineRuns32Bit(const QString& located) {
-    const QString root =
-        QFileInfo(QFileInfo(located).canonicalFilePath()).dir().absoluteFilePath(QStringLiteral(".."));
-    bool has64 = false;
-    for (const QString& libs :
-         {QStringLiteral("/lib/wine"), QStringLiteral("/lib64/wine"), QStringLiteral("/lib32/wine"),
-          QStringLiteral("/lib/i386-linux-gnu/wine"), QStringLiteral("/lib/x86_64-linux-gnu/wine")}) {
-        const QDir dir(root + libs);
-        if (dir.exists(QStringLiteral("i386-windows")))
-            return true;
-        has64 = has64 || dir.exists(QStringLiteral("x86_64-windows"));
-    }
-    return !has64;
-}
-
 // The engine's file where a launch would have taken it but may not run it: the picked file, or the engine
 // in the game folder; "" when there is no such file.
 QString unrunnableEngineFile(const Main_Form& form, const NativeEngine& engine) {
@@ -725,6 +749,12 @@ Host_Facts Probe_Host(const Main_Form& form) {
         facts.engine = Native_Engine(form);
         if (facts.engine.path.isEmpty())
             facts.engineNotRunnable = unrunnableEngineFile(form, facts.engine);
+        const EngineHome home = Engine_Home(Engine_Kind(form));
+        for (const QString& name : home.shadowing) {
+            const QString file = home.folder + QStringLiteral("/eraser/") + name;
+            if (QFileInfo(file).isFile())
+                facts.engineHomeFiles << file;
+        }
         return facts;
     }
     const WindowsRunner runner =
@@ -741,7 +771,7 @@ Host_Facts Probe_Host(const Main_Form& form) {
         located = QStandardPaths::findExecutable(runner.program);
     }
     facts.runnerFound = !located.isEmpty();
-    facts.runs32Bit = !facts.runnerFound || !runner.isWine() || wineRuns32Bit(located);
+    facts.runs32Bit = !facts.runnerFound || !runner.isWine() || Wine_Runs_32_Bit(located);
     const Result<LaunchPlan> plan = Launch_Plan(form);
     if (plan && !plan.value().program.isEmpty())
         for (const DriveFinding& drive : checkDriveAgreement(plan.value(), plan.value().winePrefix))
@@ -751,6 +781,8 @@ Host_Facts Probe_Host(const Main_Form& form) {
 }
 
 const QList<Finding>& Match_Checker::run(const Main_Form& form) {
-    findings_ = Check_Match(form, cache_, Probe_Host(form));
+    const Host_Facts host = Probe_Host(form);
+    findings_ = Check_Match(form, cache_, host) +
+                Check_Hosting(form, host, [](int port) { return Udp_Port_Held(quint16(port)); });
     return findings_;
 }

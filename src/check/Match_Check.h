@@ -23,6 +23,8 @@ struct Host_Facts {
     bool native = false;
     NativeEngine engine;
     QString engineNotRunnable; // the engine's file where it is there but may not be run
+    // Files of the engine's home folder (host paths) that it reads before the game folder's of that name.
+    QStringList engineHomeFiles;
 };
 
 // Looks at the host: the runner chosen as a launch chooses it, where it is installed, whether that Wine

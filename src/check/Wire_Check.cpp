@@ -42,5 +42,17 @@ bool Confirm_Launch(Main_Form& form) {
     return form.dialogs.question(
         QStringLiteral("The match will not start as it is set up:\n\n%1\n\nLaunch anyway?")
             .arg(errors.join(QLatin1Char('\n'))),
-        QStringLiteral("Match Check"), MessageIcon::Warning);
+        QStringLiteral("Match Check"), MessageIcon::Warning, DefaultAnswer::No);
+}
+
+void Choose_Finding(Main_Form& form, const Finding& finding) {
+    if (finding.bot.isEmpty())
+        return;
+    const QStringList& bots = form.BotCfg_List.items();
+    qsizetype index = bots.indexOf(finding.bot);
+    for (qsizetype i = 0; index < 0 && i < bots.size(); ++i)
+        if (bots[i].compare(finding.bot, Qt::CaseInsensitive) == 0)
+            index = i;
+    if (index >= 0 && index != form.BotCfg_List.listIndex())
+        form.BotCfg_List.click(int(index));
 }

@@ -23,6 +23,7 @@ Main_Form::Main_Form(Services services)
     AddChat_Com.setEnabled(false);
     EditChat_Com.setEnabled(false);
     DeleteChat_Com.setEnabled(false);
+    OpenChat_Com.setEnabled(false); // until a game folder with the file is read
     Edit_Com.setEnabled(false);
     Delete_Com.setEnabled(false);
     AddMap_Com.setEnabled(false);
@@ -157,6 +158,9 @@ std::vector<Control*> Main_Form::controls() {
                                                       &AddChat_Com,
                                                       &EditChat_Com,
                                                       &DeleteChat_Com,
+                                                      &ChatSource_Label,
+                                                      &OpenChat_Com,
+                                                      &ReloadChat_Com,
                                                       &CycleLongNames_Option,
                                                       &CycleShortNames_Option,
                                                       &ExistingMaps_List,

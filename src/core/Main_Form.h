@@ -3,6 +3,7 @@
 #include "BotRecord.h"
 #include "Controls.h"
 #include "Result.h"
+#include "Server_Setup.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -198,6 +199,13 @@ struct Main_Form {
     Button AddChat_Com{QStringLiteral("AddChat_Com"), QStringLiteral("Add New Phrase")};
     Button EditChat_Com{QStringLiteral("EditChat_Com"), QStringLiteral("Edit Existing Phrase")};
     Button DeleteChat_Com{QStringLiteral("DeleteChat_Com"), QStringLiteral("Delete Phrase")};
+    // The page changes nothing itself: it says where the phrases come from, opens that file in the desktop's
+    // editor and reads it again after an edit.
+    Label ChatSource_Label{QStringLiteral("ChatSource_Label"),
+                           QStringLiteral("The bots' phrases come from eraser\\chat.txt in the game folder; "
+                                          "they are changed by editing that file.")};
+    Button OpenChat_Com{QStringLiteral("OpenChat_Com"), QStringLiteral("Open chat.txt")};
+    Button ReloadChat_Com{QStringLiteral("ReloadChat_Com"), QStringLiteral("Reload")};
 
     // Map Cycle.
     OptionGroup CycleNames_Group;
@@ -289,6 +297,9 @@ struct Main_Form {
     std::function<void()> About_MenuItem_Click;
     // Shows a game log to the user; unset where there is no window.
     std::function<void(const QString& logFile)> Show_Game_Log;
+    // Opens a host file with the desktop's default program; false when it could not. Unset where there is
+    // no desktop.
+    std::function<bool(const QString& hostPath)> Open_With_Desktop;
 
     // A game a launch started: when, and where its output goes.
     struct GameRun {
@@ -297,10 +308,15 @@ struct Main_Form {
     };
     GameRun Game; // the newest launch
     int Games_Running = 0;
+    // What the output of the game that ended last says went wrong; empty when nothing known was found.
+    QString Game_Failure;
     // Whether a launch watches the game until it ends (the window, --wait) or lets it go once started.
     bool Watch_Game = true;
     // Drive letters the Wine prefix lacks are added without asking (--map-drives).
     bool Map_Drives = false;
+
+    // How the match is played and the server's settings (the Play with Friends window).
+    Server_Setup Server;
 
     // Looks for game folders in the usual places when start-up finds none; unset, start-up does not look.
     std::function<QStringList()> Find_Game_Folders;

@@ -8,6 +8,7 @@
 #include <array>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -92,6 +93,15 @@ Result<QStringList> queryTexts(sqlite3* db, const char* sql) {
     return texts;
 }
 
+QString damaged(QString detail) {
+    detail.remove(QStringLiteral("*** in database main ***"));
+    return QStringLiteral("it is damaged (%1)").arg(detail.simplified());
+}
+
+bool isDamage(int rc) {
+    return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+}
+
 // What a database file is to this program.
 enum class Kind {
     Ours,   // marked with our application id
@@ -110,6 +120,13 @@ Inspection inspect(sqlite3* db) {
     const auto id = queryNumber(db, "PRAGMA application_id");
     if (!id)
         return {Kind::Foreign, id.error()};
+    // A page damaged past the first one reads as missing keys, and a store that lost its keys would start on
+    // defaults and overwrite them: every page is looked at once (about a millisecond for 5,000 maps).
+    const auto check = queryTexts(db, "PRAGMA quick_check(1)");
+    if (!check)
+        return {Kind::Foreign, damaged(check.error())};
+    if (check.value() != QStringList{QStringLiteral("ok")})
+        return {Kind::Foreign, damaged(check.value().value(0))};
     const auto objects = queryTexts(db, "SELECT type || ' ' || name FROM sqlite_master"
                                         " WHERE name NOT LIKE 'sqlite_autoindex_%' ORDER BY name");
     if (!objects)
@@ -170,6 +187,12 @@ QString claim(sqlite3* db) {
     return {};
 }
 
+bool folderWritable(const QByteArray& file) {
+    const qsizetype slash = file.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : file.left(slash);
+    return ::access(folder.constData(), W_OK) == 0;
+}
+
 enum class Opened { Ready, Blank, Failed };
 
 // Opens `file` for `access`. Blank: there is no store yet to read (a missing or empty file opened
@@ -187,11 +210,23 @@ Opened openDatabase(const QByteArray& file, StoreAccess access, sqlite3*& db, bo
                                     : QStringLiteral("it is not a regular file");
         return Opened::Failed;
     }
-    const int flags = (access == StoreAccess::ReadOnly ? SQLITE_OPEN_READONLY
-                                                       : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
-                      SQLITE_OPEN_NOMUTEX;
+    // SQLite keeps its journal and the write-ahead log's index beside the store: in a folder the user may
+    // not write, a save cannot work, and even a read fails when the index cannot be made. Such a store is
+    // read as it stands on disk; with no write-ahead log left beside it, nothing else can be changing it.
+    QByteArray name = file;
+    int flags = SQLITE_OPEN_NOMUTEX;
+    if (exists && file != ":memory:" && !folderWritable(file)) {
+        access = StoreAccess::ReadOnly;
+        struct stat wal;
+        if (::stat((file + "-wal").constData(), &wal) != 0 || wal.st_size == 0) {
+            name = "file:" + file.toPercentEncoding("/") + "?immutable=1";
+            flags |= SQLITE_OPEN_URI;
+        }
+    }
+    flags |=
+        access == StoreAccess::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     Opened result = Opened::Ready;
-    if (sqlite3_open_v2(file.constData(), &db, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(name.constData(), &db, flags, nullptr) != SQLITE_OK) {
         error = sqliteError(db);
     } else {
         sqlite3_busy_timeout(db, busyTimeoutMs);
@@ -320,9 +355,11 @@ Result<std::optional<QString>> SettingsStore::Lookup(const QString& section, con
     const int rc = run.step();
     if (rc == SQLITE_ROW)
         return R(run.text(0));
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
+        noteDamage();
         return R::failure(
             QStringLiteral("Cannot read the settings store %1: %2").arg(path_, sqliteError(db_)));
+    }
     return R(std::nullopt);
 }
 
@@ -348,15 +385,16 @@ Status SettingsStore::Add_Setting(const QString& section, const QString& key, co
 
 Status SettingsStore::write(sqlite3_stmt* statement, const QString& section, const QString& key,
                             const QString& value) {
-    if (!db_ || readOnly_)
-        return Status::failure(
-            QStringLiteral("Cannot save \"%1\" in the settings store %2: %3")
-                .arg(key, path_, db_ ? QStringLiteral("it is read-only") : QStringLiteral("it is not open")));
+    if (!db_ || readOnly_ || !damage_.isEmpty())
+        return Status::failure(QStringLiteral("Cannot save \"%1\" in the settings store %2: %3")
+                                   .arg(key, path_, whyNotWritten()));
     Run run(statement);
     run.bind(st_->application).bind(section).bind(key).bind(value);
-    if (run.step() != SQLITE_DONE)
+    if (run.step() != SQLITE_DONE) {
+        noteDamage();
         return Status::failure(QStringLiteral("Cannot save \"%1\" in the settings store %2: %3")
                                    .arg(key, path_, sqliteError(db_)));
+    }
     return Status::success();
 }
 
@@ -370,7 +408,7 @@ SettingPairs SettingsStore::Read_Section(const QString& section) const {
     while ((rc = run.step()) == SQLITE_ROW)
         pairs.append({run.text(0), run.text(1)});
     if (rc != SQLITE_DONE)
-        qWarning("Cannot read the settings store %s: %s", qPrintable(path_), sqlite3_errmsg(db_));
+        noteReadFailure();
     return pairs;
 }
 
@@ -383,7 +421,7 @@ std::optional<QPair<QString, QString>> SettingsStore::Read_First(const QString& 
     if (rc == SQLITE_ROW)
         return QPair<QString, QString>{run.text(0), run.text(1)};
     if (rc != SQLITE_DONE)
-        qWarning("Cannot read the settings store %s: %s", qPrintable(path_), sqlite3_errmsg(db_));
+        noteReadFailure();
     return std::nullopt;
 }
 
@@ -397,45 +435,64 @@ QStringList SettingsStore::sections() const {
     while ((rc = run.step()) == SQLITE_ROW)
         names.append(run.text(0));
     if (rc != SQLITE_DONE)
-        qWarning("Cannot read the settings store %s: %s", qPrintable(path_), sqlite3_errmsg(db_));
+        noteReadFailure();
     return names;
 }
 
-namespace {
+namespace {} // namespace
 
-// True when the delete removed at least one row.
-bool runDelete(sqlite3* db, Run& run, const QString& path) {
-    if (run.step() != SQLITE_DONE) {
-        qWarning("Cannot delete from the settings store %s: %s", qPrintable(path), sqlite3_errmsg(db));
+bool SettingsStore::deleted(int rc) {
+    if (rc != SQLITE_DONE) {
+        qWarning("Cannot delete from the settings store %s: %s", qPrintable(path_), sqlite3_errmsg(db_));
+        noteDamage();
         return false;
     }
-    return sqlite3_changes(db) > 0;
+    return sqlite3_changes(db_) > 0;
 }
 
-} // namespace
+void SettingsStore::noteReadFailure() const {
+    qWarning("Cannot read the settings store %s: %s", qPrintable(path_), sqlite3_errmsg(db_));
+    noteDamage();
+}
+
+void SettingsStore::noteDamage() const {
+    if (damage_.isEmpty() && isDamage(sqlite3_errcode(db_)))
+        damage_ = damaged(sqliteError(db_));
+}
+
+QString SettingsStore::damage() const {
+    return damage_.isEmpty() ? QString()
+                             : QStringLiteral("The settings store %1 cannot be read: %2").arg(path_, damage_);
+}
+
+QString SettingsStore::whyNotWritten() const {
+    return !db_                 ? QStringLiteral("it is not open")
+           : !damage_.isEmpty() ? damage_
+                                : QStringLiteral("it is read-only");
+}
 
 bool SettingsStore::Delete_Key(const QString& section, const QString& key) {
-    if (!db_ || readOnly_)
+    if (!db_ || readOnly_ || !damage_.isEmpty())
         return false;
     Run run(st_->deleteKey);
     run.bind(st_->application).bind(section).bind(key);
-    return runDelete(db_, run, path_);
+    return deleted(run.step());
 }
 
 bool SettingsStore::Delete_Section(const QString& section) {
-    if (!db_ || readOnly_)
+    if (!db_ || readOnly_ || !damage_.isEmpty())
         return false;
     Run run(st_->deleteSection);
     run.bind(st_->application).bind(section);
-    return runDelete(db_, run, path_);
+    return deleted(run.step());
 }
 
 bool SettingsStore::Delete_Application() {
-    if (!db_ || readOnly_)
+    if (!db_ || readOnly_ || !damage_.isEmpty())
         return false;
     Run run(st_->deleteApplication);
     run.bind(st_->application);
-    return runDelete(db_, run, path_);
+    return deleted(run.step());
 }
 
 Status SettingsStore::Transaction(const std::function<Status()>& work) {
@@ -443,16 +500,18 @@ Status SettingsStore::Transaction(const std::function<Status()>& work) {
         return Status::failure(QStringLiteral("Cannot %1 the settings store %2: %3")
                                    .arg(QLatin1String(what), path_, sqliteError(db_)));
     };
-    if (!db_)
+    if (!db_ || !damage_.isEmpty())
         return Status::failure(
-            QStringLiteral("Cannot write the settings store %1: it is not open").arg(path_));
+            QStringLiteral("Cannot write the settings store %1: %2").arg(path_, whyNotWritten()));
     // IMMEDIATE takes the write lock at once (waiting out another copy's write), so the work cannot fail
     // half-way for a lock.
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return failure("write");
     Status status = work();
-    if (status.ok() && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (status.ok() && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        noteDamage();
         status = failure("write");
+    }
     if (!status.ok())
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return status;

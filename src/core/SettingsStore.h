@@ -39,6 +39,9 @@ public:
     const QString& path() const { return path_; }
     // True when the file was read but no save will reach it.
     bool readOnly() const { return readOnly_; }
+    // Empty while the store has read whole; once SQLite reports it damaged (at open or at any later read or
+    // write), the message naming the file and the reason, and nothing more is written to it.
+    QString damage() const;
 
     // The SQLite application id that marks a store as ours ("SKRN").
     static constexpr int ApplicationId = 0x534B524E;
@@ -71,9 +74,14 @@ public:
 private:
     struct Statements;
     Status write(sqlite3_stmt* statement, const QString& section, const QString& key, const QString& value);
+    bool deleted(int rc);
+    void noteReadFailure() const;
+    void noteDamage() const;
+    QString whyNotWritten() const;
     QString path_;
     QString application_;
     QString openError_;
+    mutable QString damage_; // found by a read, which is const
     bool readOnly_ = false;
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statements> st_;

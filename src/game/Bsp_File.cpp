@@ -214,13 +214,12 @@ namespace {
 // lie inside the map, which lies inside the file: the header's lumps were checked against both.
 class Map_Bytes {
 public:
-    Map_Bytes(QFile& file, qint64 offset, qint64 length) : file_(file), offset_(offset) {
+    Map_Bytes(const GuardedFile& file, qint64 offset, qint64 length) : file_(file), offset_(offset) {
         if (offset < 0 || length < 0 || offset + length > file.size()) {
             header_.error = QStringLiteral("is cut short: it ends past the end of its pak");
             return;
         }
-        if (file.seek(offset))
-            head_ = file.read(std::min<qint64>(length, HeadBytes));
+        head_ = Read_At(file, offset, std::min<qint64>(length, HeadBytes));
         header_ = Parse_Bsp_Header(head_, length);
     }
     const Bsp_Header& header() const { return header_; }
@@ -228,14 +227,14 @@ public:
         length = std::min(length, lump.length);
         if (lump.offset + length <= head_.size())
             return head_.mid(lump.offset, length);
-        if (length <= 0 || !file_.seek(offset_ + lump.offset))
+        if (length <= 0)
             return {};
-        return file_.read(length);
+        return Read_At(file_, offset_ + lump.offset, length);
     }
 
 private:
     static constexpr qint64 HeadBytes = 16384;
-    QFile& file_;
+    const GuardedFile& file_;
     qint64 offset_;
     QByteArray head_;
     Bsp_Header header_;
@@ -250,7 +249,7 @@ void readBounds(const QByteArray& world, std::array<float, 3>& mins, std::array<
 
 } // namespace
 
-Map_Facts Read_Map_Facts(QFile& file, qint64 offset, qint64 length) {
+Map_Facts Read_Map_Facts(const GuardedFile& file, qint64 offset, qint64 length) {
     Map_Facts facts;
     Map_Bytes map(file, offset, length);
     const Bsp_Header& header = map.header();
@@ -301,7 +300,7 @@ bool readRecords(Map_Bytes& map, const Bsp_Lump& lump, int size, qint64 most, Re
 
 } // namespace
 
-Bsp_Geometry Read_Bsp_Geometry(QFile& file, qint64 offset, qint64 length) {
+Bsp_Geometry Read_Bsp_Geometry(const GuardedFile& file, qint64 offset, qint64 length) {
     Bsp_Geometry geometry;
     Map_Bytes map(file, offset, length);
     const Bsp_Header& header = map.header();

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "GuardedFile.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -74,7 +75,7 @@ struct Map_Facts {
 };
 // Reads the header, the entity lump and the world model of the map `length` bytes long at `offset` of
 // `file` (a loose map at 0, or an entry of a pak), nothing else.
-Map_Facts Read_Map_Facts(QFile& file, qint64 offset, qint64 length);
+Map_Facts Read_Map_Facts(const GuardedFile& file, qint64 offset, qint64 length);
 // The long name, spawn points and flags of entity text.
 void Read_Entity_Facts(const QByteArray& entityText, Map_Facts& facts);
 
@@ -91,4 +92,4 @@ struct Bsp_Geometry {
 };
 // The world model's faces, but sky, liquid and faces never drawn. A count or index past its lump ends the
 // reading with an error, never a read outside the lump.
-Bsp_Geometry Read_Bsp_Geometry(QFile& file, qint64 offset, qint64 length);
+Bsp_Geometry Read_Bsp_Geometry(const GuardedFile& file, qint64 offset, qint64 length);

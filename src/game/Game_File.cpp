@@ -1,14 +1,11 @@
 #include "Game_File.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <algorithm>
+#include <utility>
 
 #ifdef Q_OS_UNIX
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 FileStamp Stamp_Of(const QString& hostPath) {
@@ -32,48 +29,18 @@ FileStamp Stamp_Of(const QString& hostPath) {
     return stamp;
 }
 
-std::unique_ptr<QFile> Open_Game_File(const QString& hostPath, QString* error) {
-    auto file = std::make_unique<QFile>(hostPath);
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(hostPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+std::unique_ptr<GuardedFile> Open_Game_File(const QString& hostPath, QString* error) {
+    Result<GuardedFile> file = GuardedFile::open(hostPath);
+    if (!file) {
         if (error)
-            *error = QString::fromLocal8Bit(std::strerror(errno));
+            *error = file.error();
         return nullptr;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        if (error)
-            *error = QStringLiteral("it is not a regular file");
-        return nullptr;
-    }
-    // Unbuffered: the readers ask for exact pieces at scattered offsets, never for the bytes after them.
-    if (!file->open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        if (error)
-            *error = file->errorString();
-        return nullptr;
-    }
-#else
-    if (!QFileInfo(hostPath).isFile()) {
-        if (error)
-            *error = QStringLiteral("it is not a regular file");
-        return nullptr;
-    }
-    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        if (error)
-            *error = file->errorString();
-        return nullptr;
-    }
-#endif
-    return file;
+    return std::make_unique<GuardedFile>(std::move(file.value()));
 }
 
-QByteArray Read_At(QFile& file, qint64 offset, qint64 length) {
-    // A length taken from a damaged file must not make us allocate what the file does not hold.
-    const qint64 available = file.size() - offset;
-    if (offset < 0 || length <= 0 || available <= 0 || !file.seek(offset))
-        return {};
-    return file.read(std::min(length, available));
+QByteArray Read_At(const GuardedFile& file, qint64 offset, qint64 length) {
+    // The guarded read never allocates more than the file holds, whatever length a damaged file gives.
+    const Result<QByteArray> bytes = file.read(offset, length);
+    return bytes ? bytes.value() : QByteArray();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "GuardedFile.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <memory>
 
@@ -18,7 +19,7 @@ FileStamp Stamp_Of(const QString& hostPath);
 
 // Every file of the game folder is opened here: only a regular file, and without waiting on one that
 // would block (a FIFO, a device). Null, with the reason in `error`, when it cannot be opened.
-std::unique_ptr<QFile> Open_Game_File(const QString& hostPath, QString* error = nullptr);
+std::unique_ptr<GuardedFile> Open_Game_File(const QString& hostPath, QString* error = nullptr);
 
-// `length` bytes at `offset` of an opened file; fewer when the file ends first.
-QByteArray Read_At(QFile& file, qint64 offset, qint64 length);
+// `length` bytes at `offset` of an opened file; fewer when the file ends first, none when it cannot be read.
+QByteArray Read_At(const GuardedFile& file, qint64 offset, qint64 length);

@@ -56,17 +56,27 @@ void Parse_Pak_Entries(const QByteArray& directory, PakDirectory& pak) {
 PakDirectory Read_Pak_Directory(const QString& hostPath) {
     PakDirectory pak;
     QString why;
-    const std::unique_ptr<QFile> file = Open_Game_File(hostPath, &why);
+    const std::unique_ptr<GuardedFile> file = Open_Game_File(hostPath, &why);
     if (!file) {
         pak.error = QStringLiteral("cannot be read: ") + why;
         return pak;
     }
-    const PakHeader header = Parse_Pak_Header(file->read(HeaderSize), file->size());
+    const Result<QByteArray> head = file->read(0, HeaderSize);
+    if (!head) {
+        pak.error = QStringLiteral("cannot be read: ") + head.error();
+        return pak;
+    }
+    const PakHeader header = Parse_Pak_Header(head.value(), file->size());
     if (!header.error.isEmpty()) {
         pak.error = header.error;
         return pak;
     }
-    const QByteArray directory = Read_At(*file, header.directoryOffset, header.directoryLength);
+    const Result<QByteArray> read = file->read(header.directoryOffset, header.directoryLength);
+    if (!read) {
+        pak.error = QStringLiteral("cannot be read: ") + read.error();
+        return pak;
+    }
+    const QByteArray& directory = read.value();
     if (directory.size() != header.directoryLength) {
         pak.error = QStringLiteral("is cut short: its directory ends past the end of the file");
         return pak;

@@ -60,9 +60,13 @@ void Fit_Launch_Type_To_Engine(Main_Form& form) {
 void Show_Engine(Main_Form& form) {
     if (!Native_Engine_Chosen(form)) {
         form.EnginePath_Label.setCaption(QStringLiteral("quake2.exe of the game folder, through Wine"));
+        form.ExeLaunch_Option.setCaption(QStringLiteral("Launch using the 'quake2.exe' file"));
         return;
     }
     const NativeEngine engine = Native_Engine(form);
+    // The direct launch starts the engine's own program, not quake2.exe.
+    form.ExeLaunch_Option.setCaption(
+        QStringLiteral("Launch using the '%1' program").arg(QFileInfo(Engine_Executable(engine)).fileName()));
     if (!engine.path.isEmpty())
         form.EnginePath_Label.setCaption(engine.path);
     else if (Engine_Kind(form) == EngineKind::Other)

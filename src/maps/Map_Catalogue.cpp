@@ -135,7 +135,7 @@ void ResetMaps_Com_Click(Main_Form& form) {
             QStringLiteral("Are you absolutely sure that you want to reset all map data to ") +
                 QStringLiteral("their default values? This will affect Deathmatch/Teamplay "
                                "and CTF maps."),
-            QStringLiteral("Reset all map data to defaults?"), MessageIcon::Warning))
+            QStringLiteral("Reset all map data to defaults?"), MessageIcon::Warning, DefaultAnswer::No))
         return;
     Settle_Map_Lists(form);
     // A section that does not exist is simply nothing to delete.

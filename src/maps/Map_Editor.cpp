@@ -138,7 +138,7 @@ void Delete_Com_Click(Main_Form& form) {
     if (form.CurMaps_List.listIndex() < 0)
         return;
     if (!form.dialogs.question(QStringLiteral("Are you sure you want to delete this map from the list?"),
-                               QStringLiteral("Delete Confirmation"), MessageIcon::None))
+                               QStringLiteral("Delete Confirmation"), MessageIcon::None, DefaultAnswer::No))
         return;
     Settle_Map_Lists(form);
     if (const auto entry = selectedEntry(form))

@@ -47,12 +47,12 @@ const Map_Facts* Map_Finder::knownFacts(const Game_File_Place& place) const {
     return map != file->maps.cend() && map->first == place.length ? &map->second : nullptr;
 }
 
-Map_Facts Map_Finder::facts(const Game_File_Place& place, QFile* open) {
+Map_Facts Map_Finder::facts(const Game_File_Place& place, const GuardedFile* open) {
     if (const Map_Facts* known = knownFacts(place))
         return *known;
     ++reads_;
     Map_Facts read;
-    std::unique_ptr<QFile> own;
+    std::unique_ptr<GuardedFile> own;
     QString why;
     if (!open) {
         own = Open_Game_File(place.hostFile, &why);
@@ -96,7 +96,7 @@ void Map_Finder::addLooseMaps(const Layer& layer, QHash<QString, Found_Map>& fou
 }
 
 void Map_Finder::addPakMaps(const Layer& layer, QHash<QString, Found_Map>& found) {
-    std::unique_ptr<QFile> file; // opened once for all the pak's maps not known yet
+    std::unique_ptr<GuardedFile> file; // opened once for all the pak's maps not known yet
     for (const auto& [name, entry] : layer.pak->files.asKeyValueRange()) {
         if (!name.startsWith("maps/") || !name.endsWith(".bsp") || name.count('/') != 1 || name.size() <= 9)
             continue;
@@ -219,7 +219,7 @@ std::optional<Game_File_Place> Map_Finder::locate(const QString& relativePath) {
 QByteArray Map_Finder::Read_Whole(const Game_File_Place& place, qint64 most) {
     if (place.length > most)
         return {};
-    const std::unique_ptr<QFile> file = Open_Game_File(place.hostFile);
+    const std::unique_ptr<GuardedFile> file = Open_Game_File(place.hostFile);
     if (!file)
         return {};
     const QByteArray bytes = Read_At(*file, place.offset, place.length);

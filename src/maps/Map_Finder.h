@@ -70,7 +70,7 @@ private:
 
     const Listing& listing(const QString& hostDir);
     QString entry(const QString& hostDir, const QString& name);
-    Map_Facts facts(const Game_File_Place& place, QFile* open);
+    Map_Facts facts(const Game_File_Place& place, const GuardedFile* open);
     void addLooseMaps(const Layer& layer, QHash<QString, Found_Map>& found);
     void addPakMaps(const Layer& layer, QHash<QString, Found_Map>& found);
 

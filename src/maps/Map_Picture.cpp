@@ -157,7 +157,7 @@ QImage Make_Map_Picture(const Picture_Job& job) {
     }
     if (job.map.length > MostMapBytes)
         return {};
-    const std::unique_ptr<QFile> file = Open_Game_File(job.map.hostFile);
+    const std::unique_ptr<GuardedFile> file = Open_Game_File(job.map.hostFile);
     if (!file)
         return {};
     const Bsp_Geometry geometry = Read_Bsp_Geometry(*file, job.map.offset, job.map.length);

@@ -6,8 +6,9 @@ void RecordingDialogs::message(const QString& text, const QString& title, Messag
     calls.append({Kind::Message, text, title, icon, {}});
 }
 
-bool RecordingDialogs::question(const QString& text, const QString& title, MessageIcon icon) {
-    calls.append({Kind::Question, text, title, icon, {}});
+bool RecordingDialogs::question(const QString& text, const QString& title, MessageIcon icon,
+                                DefaultAnswer preferred) {
+    calls.append({Kind::Question, text, title, icon, {}, preferred});
     return answers.isEmpty() ? false : answers.takeFirst();
 }
 
@@ -53,7 +54,7 @@ void ConsoleDialogs::message(const QString& text, const QString& title, MessageI
     std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
 }
 
-bool ConsoleDialogs::question(const QString& text, const QString& title, MessageIcon) {
+bool ConsoleDialogs::question(const QString& text, const QString& title, MessageIcon, DefaultAnswer) {
     std::fprintf(stderr, "%s: %s (answered No)\n", qPrintable(title), qPrintable(text));
     return false;
 }

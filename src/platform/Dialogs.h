@@ -6,13 +6,17 @@
 
 enum class MessageIcon { None, Critical, Warning, Information, Question };
 
+// The answer Enter gives to a question: No where Yes would lose something or start what cannot work.
+enum class DefaultAnswer { Yes, No };
+
 // Everything the logic asks of the user goes through here, so it never opens a window itself.
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
     virtual void message(const QString& text, const QString& title, MessageIcon icon) = 0;
     // Yes/No question; true means Yes.
-    virtual bool question(const QString& text, const QString& title, MessageIcon icon) = 0;
+    virtual bool question(const QString& text, const QString& title, MessageIcon icon,
+                          DefaultAnswer preferred = DefaultAnswer::Yes) = 0;
     // Text input; an empty text when cancelled.
     virtual QString input(const QString& prompt, const QString& title, const QString& defaultText) = 0;
     // One of `items`, picked from a list; its index, or -1 when cancelled.
@@ -37,10 +41,12 @@ public:
         QString title;
         MessageIcon icon = MessageIcon::None;
         QString defaultText;
+        DefaultAnswer preferred = DefaultAnswer::Yes; // of a question
     };
 
     void message(const QString& text, const QString& title, MessageIcon icon) override;
-    bool question(const QString& text, const QString& title, MessageIcon icon) override;
+    bool question(const QString& text, const QString& title, MessageIcon icon,
+                  DefaultAnswer preferred = DefaultAnswer::Yes) override;
     QString input(const QString& prompt, const QString& title, const QString& defaultText) override;
     // Records the items, one a line, as the call's defaultText.
     int choose(const QString& prompt, const QString& title, const QStringList& items) override;
@@ -66,7 +72,8 @@ public:
 class ConsoleDialogs : public Dialogs {
 public:
     void message(const QString& text, const QString& title, MessageIcon icon) override;
-    bool question(const QString& text, const QString& title, MessageIcon icon) override;
+    bool question(const QString& text, const QString& title, MessageIcon icon,
+                  DefaultAnswer preferred = DefaultAnswer::Yes) override;
     QString input(const QString& prompt, const QString& title, const QString& defaultText) override;
     int choose(const QString& prompt, const QString& title, const QStringList& items) override;
     void beep() override {}

@@ -1,5 +1,7 @@
 #include "FileSystem.h"
 
+#include "GuardedFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -191,39 +193,13 @@ bool hiddenOnHost(QStringView fileName, const QByteArray& hostName) {
            (readDosAttributes(hostName, attributes) && (attributes & HiddenAttribute) != 0);
 }
 
-// Reads the whole file; empty or the reason of the failure. Opened without blocking, so a FIFO or a device
-// in place of a text file is refused at once instead of hanging the program; the size is capped, so a link
-// to an endless device is no endless read either.
+// Reads the whole file; empty or the reason of the failure.
 QString readHostFile(const QString& hostPath, QByteArray& bytes) {
-    const int fd = ::open(encodeName(hostPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errnoText(errno);
-    QString error;
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
-        error = errnoText(errno);
-    else if (S_ISDIR(st.st_mode))
-        error = errnoText(EISDIR);
-    else if (!S_ISREG(st.st_mode))
-        error = QStringLiteral("it is not a regular file");
-    else if (st.st_size > FileSystem::MaxTextFileBytes)
-        error = QStringLiteral("it is larger than %1 bytes").arg(FileSystem::MaxTextFileBytes);
-    char buffer[65536];
-    while (error.isEmpty()) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            error = errnoText(errno);
-        else if (n == 0)
-            break;
-        else if (bytes.size() + n > FileSystem::MaxTextFileBytes) // grew while being read
-            error = QStringLiteral("it is larger than %1 bytes").arg(FileSystem::MaxTextFileBytes);
-        else
-            bytes.append(buffer, n);
-    }
-    ::close(fd);
-    return error;
+    Result<QByteArray> read = readGuardedFile(hostPath, FileSystem::MaxTextFileBytes);
+    if (!read)
+        return read.error();
+    bytes = std::move(read.value());
+    return QString();
 }
 
 // Whether the regular file `old` describes already holds exactly `bytes`.
@@ -289,9 +265,10 @@ int replaceHostFile(const QString& hostPath, const QByteArray& bytes, FileSystem
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        const QString name = QStringLiteral(".%1.%2.tmp")
-                                 .arg(targetInfo.fileName())
-                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const QString name =
+            QStringLiteral(".%1.%2.tmp")
+                .arg(targetInfo.fileName(), QStringLiteral("%1").arg(QRandomGenerator::global()->generate(),
+                                                                     8, 16, QLatin1Char('0')));
         temp = encodeName(joinHost(targetInfo.path(), name));
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
@@ -345,6 +322,9 @@ int replaceHostFile(const QString& hostPath, const QByteArray& bytes, FileSystem
 
 Result<FileSystem::DriveMap> FileSystem::parseDriveMap(const QString& text) {
     using R = Result<DriveMap>;
+    // A folder holding a line break would end a line of every file that names it (a desktop entry, a log).
+    if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return R::failure(QStringLiteral("Drive map holds a line break or another control character"));
     DriveMap map;
     for (const QString& raw : text.split(u';')) {
         const QString entry = raw.trimmed();

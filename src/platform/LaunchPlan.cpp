@@ -1,6 +1,7 @@
 #include "LaunchPlan.h"
 
 #include "FileSystem.h"
+#include "GuardedFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,17 +84,15 @@ QString describeDriveFinding(const DriveFinding& finding, const QString& prefix)
 }
 
 int windowsProgramBits(const QString& hostPath) {
-    QFile file(hostPath);
-    if (!file.open(QIODevice::ReadOnly))
+    const Result<GuardedFile> file = GuardedFile::open(hostPath);
+    if (!file)
         return 0;
-    const QByteArray dos = file.read(64);
+    const QByteArray dos = file.value().read(0, 64).value();
     if (dos.size() < 64 || !dos.startsWith("MZ"))
         return 0;
     const quint32 peOffset =
         quint8(dos[60]) | quint8(dos[61]) << 8 | quint8(dos[62]) << 16 | quint32(quint8(dos[63])) << 24;
-    if (!file.seek(peOffset))
-        return 0;
-    const QByteArray pe = file.read(6);
+    const QByteArray pe = file.value().read(peOffset, 6).value();
     if (pe.size() < 6 || !pe.startsWith(QByteArrayView("PE\0\0", 4)))
         return 0;
     const int machine = quint8(pe[4]) | quint8(pe[5]) << 8;

@@ -7,7 +7,13 @@
 
 #include <utility>
 
-Preset_Panel::Preset_Panel(Main_Form& form, QString current) : form_(form), current_(std::move(current)) {}
+Preset_Panel::Preset_Panel(Main_Form& form, QString current)
+    : form_(form), current_(std::move(current)), remembered_(Remembered_Preset(form.store)) {
+    if (current_.isEmpty())
+        current_ = remembered_;
+    else
+        done();
+}
 
 QStringList Preset_Panel::names() const {
     return Preset_Names(form_.store);
@@ -72,7 +78,7 @@ void Preset_Panel::rename() {
 void Preset_Panel::remove() {
     if (!current_.isEmpty() &&
         form_.dialogs.question(QStringLiteral("Delete the preset \"%1\"?").arg(current_),
-                               QStringLiteral("Delete Preset"), MessageIcon::Question)) {
+                               QStringLiteral("Delete Preset"), MessageIcon::Question, DefaultAnswer::No)) {
         Delete_Preset(form_.store, current_);
         current_.clear();
     }
@@ -136,7 +142,7 @@ QString Preset_Panel::askName(const QString& prompt, const QString& title, const
         }
         if (name == keeping || !Read_Preset(form_.store, name) ||
             form_.dialogs.question(QStringLiteral("A preset \"%1\" exists already. Replace it?").arg(name),
-                                   title, MessageIcon::Question))
+                                   title, MessageIcon::Question, DefaultAnswer::No))
             return name;
     }
 }
@@ -149,6 +155,9 @@ Status Preset_Panel::store(const Preset& preset) {
 }
 
 void Preset_Panel::done() {
+    // The next start shows the same preset as current.
+    if (current_ != remembered_ && Remember_Preset(form_.store, current_).ok())
+        remembered_ = current_;
     if (onChange)
         onChange();
 }

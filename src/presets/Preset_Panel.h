@@ -12,6 +12,7 @@ struct Main_Form;
 // user's preset actions, each asking and answering through the form's dialogs. The window only shows it.
 class Preset_Panel {
 public:
+    // `current`: the preset the window starts on; empty, the one chosen last (the setup start-up restored).
     explicit Preset_Panel(Main_Form& form, QString current = {});
 
     // Read from the store at every call, so presets another running copy saved show.
@@ -49,4 +50,5 @@ private:
 
     Main_Form& form_;
     QString current_;
+    QString remembered_; // as last stored
 };

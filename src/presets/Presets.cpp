@@ -1,6 +1,7 @@
 #include "Presets.h"
 
 #include "Deathmatch_Flags.h"
+#include "GuardedFile.h"
 #include "Main_Form.h"
 #include "Persisted_Options.h"
 
@@ -18,6 +19,9 @@ const QString HeaderSection = QStringLiteral("Skarnhold Preset");
 const QString FileFormat = QStringLiteral("1");
 const QString OptionsPrefix = QStringLiteral("Preset: ");
 const QString FlagsPrefix = QStringLiteral("Preset Flags: ");
+// Which preset the window shows as current; not a preset itself (no "Preset: " prefix).
+const QString PresetsSection = QStringLiteral("Presets");
+const QString CurrentKey = QStringLiteral("Current");
 constexpr int NameLimit = 60;
 
 QString optionsSection(const QString& name) {
@@ -67,7 +71,8 @@ QString oneOf(const QString& value, const QStringList& allowed) {
 QString inRange(const QString& value, int least, int most) {
     if (wholeIn(value, least, most))
         return {};
-    return QStringLiteral("\"%1\" is not a whole number from %2 to %3").arg(value).arg(least).arg(most);
+    return QStringLiteral("\"%1\" is not a whole number from %2 to %3")
+        .arg(value, QString::number(least), QString::number(most));
 }
 
 // Up to three digits, as the limit and latency boxes take.
@@ -92,6 +97,15 @@ QString folderText(const QString& value) {
     if (folder.match(value).hasMatch())
         return {};
     return QStringLiteral("\"%1\" is not a folder such as \"C:\\Quake2\"").arg(value);
+}
+
+// A server name as the game keeps one: up to 63 plain ASCII characters, none of " ; and \.
+QString serverName(const QString& value) {
+    static const QRegularExpression name(QStringLiteral(R"(^[ !#-:<-\[\]-~]{0,63}$)"));
+    if (name.match(value).hasMatch())
+        return {};
+    return QStringLiteral("\"%1\" is not a server name of up to 63 plain characters without \", ; or \\")
+        .arg(value);
 }
 
 using Check = QString (*)(const QString&);
@@ -129,6 +143,11 @@ const QHash<QString, Check>& optionChecks() {
              return oneOf(v, {QStringLiteral("Random"), QStringLiteral("Specific")});
          }},
         {QStringLiteral("UseBot"), [](const QString& v) { return inRange(v, -1, 0); }},
+        {QStringLiteral("PlayMode"), [](const QString& v) { return inRange(v, 0, 2); }},
+        {QStringLiteral("ServerName"), serverName},
+        {QStringLiteral("ServerHumans"), [](const QString& v) { return inRange(v, 1, 64); }},
+        {QStringLiteral("ServerPort"), [](const QString& v) { return inRange(v, 1, 65535); }},
+        {QStringLiteral("ServerPublic"), [](const QString& v) { return inRange(v, 0, 1); }},
     };
     return checks;
 }
@@ -157,7 +176,9 @@ QString Check_Preset_Name(const QString& name) {
 QStringList Preset_Names(const SettingsStore& store) {
     QStringList names;
     for (const QString& section : store.sections())
-        if (section.startsWith(OptionsPrefix))
+        // Only names the window would save: a section put in the store by hand may name anything.
+        if (section.startsWith(OptionsPrefix) &&
+            Check_Preset_Name(section.mid(OptionsPrefix.size())).isEmpty())
             names << section.mid(OptionsPrefix.size());
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
@@ -167,6 +188,8 @@ QStringList Preset_Names(const SettingsStore& store) {
 }
 
 std::optional<Preset> Read_Preset(const SettingsStore& store, const QString& name) {
+    if (!Check_Preset_Name(name).isEmpty())
+        return std::nullopt;
     SettingPairs stored = store.Read_Section(optionsSection(name));
     if (stored.isEmpty())
         return std::nullopt;
@@ -176,6 +199,18 @@ std::optional<Preset> Read_Preset(const SettingsStore& store, const QString& nam
 
 Status Save_Preset(SettingsStore& store, const Preset& preset) {
     return store.Transaction([&] { return writePreset(store, preset); });
+}
+
+Result<bool> Save_New_Preset(SettingsStore& store, const Preset& preset) {
+    bool taken = false;
+    // Tested under the transaction's write lock, so two copies adding one name cannot both succeed.
+    const Status saved = store.Transaction([&] {
+        taken = Read_Preset(store, preset.name).has_value();
+        return taken ? Status::success() : writePreset(store, preset);
+    });
+    if (!saved.ok())
+        return Result<bool>::failure(saved.error());
+    return !taken;
 }
 
 bool Delete_Preset(SettingsStore& store, const QString& name) {
@@ -259,7 +294,9 @@ Result<Preset_File> Parse_Preset_File(const QByteArray& bytes, const QString& fi
     QString format;
     QHash<QString, int> seen; // "section\nkey" -> line
     QHash<QString, QString> options;
-    const auto at = [&fileName](int line) { return QStringLiteral("%1:%2: ").arg(fileName).arg(line); };
+    const auto at = [&fileName](int line) {
+        return QStringLiteral("%1:%2: ").arg(fileName, QString::number(line));
+    };
     for (int i = 0; i < lines.size(); ++i) {
         const int number = i + 1;
         const QString line = lines[i].trimmed();
@@ -284,9 +321,8 @@ Result<Preset_File> Parse_Preset_File(const QByteArray& bytes, const QString& fi
         const QString value = line.mid(eq + 1).trimmed();
         const QString seenKey = section + QLatin1Char('\n') + key;
         if (seen.contains(seenKey))
-            return FileResult::failure(
-                at(number) +
-                QStringLiteral("\"%1\" is given twice (first on line %2)").arg(key).arg(seen[seenKey]));
+            return FileResult::failure(at(number) + QStringLiteral("\"%1\" is given twice (first on line %2)")
+                                                        .arg(key, QString::number(seen[seenKey])));
         seen.insert(seenKey, number);
         const auto unknownKey = [&] {
             file.warnings << at(number) +
@@ -355,11 +391,12 @@ Status Write_Preset_File(const QString& path, const Preset& preset) {
 }
 
 Result<Preset_File> Read_Preset_File(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Result<Preset_File>::failure(
-            QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-    return Parse_Preset_File(file.readAll(), path);
+    // A preset file is a few hundred bytes; the cap keeps a device or a huge file from filling memory.
+    constexpr qint64 MaxPresetFileBytes = 1024 * 1024;
+    const Result<QByteArray> bytes = readGuardedFile(path, MaxPresetFileBytes);
+    if (!bytes)
+        return Result<Preset_File>::failure(QStringLiteral("Cannot read %1: %2").arg(path, bytes.error()));
+    return Parse_Preset_File(bytes.value(), path);
 }
 
 namespace {
@@ -375,9 +412,30 @@ QString execArgument(const QString& argument) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-// A desktop entry's string value: a backslash is written twice; '%' in Exec is a field code unless doubled.
-QString entryValue(QString value) {
-    return value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+// A desktop entry's string value, escaped as the desktop-entry rules say: a line break or a tab written as
+// is would end the value or start another key. '%' in Exec is a field code unless doubled.
+QString entryValue(const QString& value) {
+    QString escaped;
+    escaped.reserve(value.size());
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case u'\\':
+            escaped += QStringLiteral("\\\\");
+            break;
+        case u'\n':
+            escaped += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            escaped += QStringLiteral("\\r");
+            break;
+        case u'\t':
+            escaped += QStringLiteral("\\t");
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
 }
 
 } // namespace
@@ -424,4 +482,17 @@ QString Preset_Desktop_File_Name(const QString& presetName) {
     if (slug.isEmpty())
         slug = QStringLiteral("preset");
     return QStringLiteral("skarnhold-%1.desktop").arg(slug);
+}
+
+Status Remember_Preset(SettingsStore& store, const QString& name) {
+    if (name.isEmpty()) {
+        store.Delete_Key(PresetsSection, CurrentKey);
+        return Status::success();
+    }
+    return store.Save_Setting(PresetsSection, CurrentKey, name);
+}
+
+QString Remembered_Preset(const SettingsStore& store) {
+    const QString name = store.Read_Setting(PresetsSection, CurrentKey);
+    return !name.isEmpty() && Read_Preset(store, name) ? name : QString();
 }

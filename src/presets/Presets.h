@@ -28,6 +28,8 @@ QStringList Preset_Names(const SettingsStore& store);
 std::optional<Preset> Read_Preset(const SettingsStore& store, const QString& name);
 // Creates or replaces the preset, in one transaction.
 Status Save_Preset(SettingsStore& store, const Preset& preset);
+// Saves a preset under a name no preset has yet: false, with nothing written, when the name is taken.
+Result<bool> Save_New_Preset(SettingsStore& store, const Preset& preset);
 // False when there was no such preset.
 bool Delete_Preset(SettingsStore& store, const QString& name);
 // Fails when `from` does not exist or `to` already does.
@@ -41,6 +43,11 @@ Preset Preset_From_Form(const Main_Form& form, const QString& name);
 // Makes `preset` the saved setup: its options into "Startup" and its flags as the whole "Deathmatch Flags"
 // section, in one transaction. The next start-up, or a restore, then puts it into the window.
 Status Make_Saved_Setup(SettingsStore& store, const Preset& preset);
+
+// The preset the saved setup was last made from, so that the next start shows it as the current one: the
+// name, or empty for none. Remembered_Preset gives it only while that preset exists.
+Status Remember_Preset(SettingsStore& store, const QString& name);
+QString Remembered_Preset(const SettingsStore& store);
 
 // Empty when `value` is one the window offers for the "Startup" key `key`; otherwise why not. Unknown keys
 // are not checked here.

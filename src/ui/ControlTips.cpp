@@ -27,7 +27,9 @@ const QHash<QString, QString>& tips() {
         {QStringLiteral("EngineChoose_Com"),
          QStringLiteral("Choose the program of a native engine that is neither in the Quake 2 folder nor on "
                         "PATH.")},
-        {QStringLiteral("ExeLaunch_Option"), QStringLiteral("Starts quake2.exe directly.")},
+        {QStringLiteral("ExeLaunch_Option"),
+         QStringLiteral(
+             "Starts the game's program directly: quake2.exe, or the native engine chosen above.")},
         {QStringLiteral("BatchLaunch_Option"),
          QStringLiteral(
              "Starts the game through a batch file, skarnhld.bat, written into the Quake 2 folder; "
@@ -60,7 +62,7 @@ const QHash<QString, QString>& tips() {
         {QStringLiteral("Lag_Text"),
          QStringLiteral(
              "Your own network delay in milliseconds (1 to 999), which the bots take into account. "
-             "Leave it empty when you play on this computer.")},
+             "Use 1 when you play on this computer: an empty box or 0 becomes 1 when you leave it.")},
         {QStringLiteral("LMap_Option"), QStringLiteral("Lists the maps below by their full names.")},
         {QStringLiteral("SMap_Option"), QStringLiteral("Lists the maps below by their short codes (q2dm1).")},
         {QStringLiteral("Map_List"), QStringLiteral("The map the match starts on.")},
@@ -159,10 +161,19 @@ const QHash<QString, QString>& tips() {
              "The moments the bots talk at (a kill, a death, ...). Click one to see its phrases.")},
         {QStringLiteral("ChatItems_List"),
          QStringLiteral("What the bots may say at that moment, from chat.txt.")},
-        {QStringLiteral("AddChat_Com"), QStringLiteral("Adds a phrase. Not available in this version.")},
-        {QStringLiteral("EditChat_Com"), QStringLiteral("Changes a phrase. Not available in this version.")},
+        {QStringLiteral("AddChat_Com"),
+         QStringLiteral("Adds a phrase. Not available here: add it to chat.txt with \"Open chat.txt\".")},
+        {QStringLiteral("EditChat_Com"),
+         QStringLiteral(
+             "Changes a phrase. Not available here: change it in chat.txt with \"Open chat.txt\".")},
         {QStringLiteral("DeleteChat_Com"),
-         QStringLiteral("Removes a phrase. Not available in this version.")},
+         QStringLiteral("Removes a phrase. Not available here: remove it from chat.txt with \"Open "
+                        "chat.txt\".")},
+        {QStringLiteral("OpenChat_Com"),
+         QStringLiteral(
+             "Opens eraser\\chat.txt in the desktop's text editor, where you change the phrases.")},
+        {QStringLiteral("ReloadChat_Com"),
+         QStringLiteral("Reads chat.txt again, to show the phrases as you edited them. Writes nothing.")},
 
         // Map Cycle.
         {QStringLiteral("CycleLongNames_Option"), QStringLiteral("Lists the maps by their full names.")},

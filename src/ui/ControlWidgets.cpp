@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -24,6 +25,23 @@ static QSize listHint(const QAbstractScrollArea* area) {
 
 QSize ListView::sizeHint() const {
     return listHint(this);
+}
+
+void ListView::setPlaceholderText(const QString& text) {
+    if (placeholder_ != text) {
+        placeholder_ = text;
+        viewport()->update();
+    }
+}
+
+void ListView::paintEvent(QPaintEvent* event) {
+    QListWidget::paintEvent(event);
+    if (count() > 0 || placeholder_.isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap,
+                     placeholder_);
 }
 
 bool ListView::clickRow(QMouseEvent* event) {

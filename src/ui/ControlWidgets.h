@@ -22,8 +22,12 @@ public:
     std::function<void(int row)> onClick;
     std::function<void(int row)> onKeyMove;
     std::function<void(int row)> onToggleKey;
+    // Shown in the middle of the list while it has no entries.
+    void setPlaceholderText(const QString& text);
+    const QString& placeholderText() const { return placeholder_; }
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -32,6 +36,7 @@ protected:
 
 private:
     bool clickRow(QMouseEvent* event);
+    QString placeholder_;
 };
 
 // The directory box: the open folders from the drive root down to the current folder, then its

@@ -2,9 +2,12 @@
 
 #include <QDialog>
 
+class QCheckBox;
+class QLabel;
 class QPlainTextEdit;
 
-// A game log, read-only with its text selectable, and a button that opens the folder of the logs.
+// A game log, read-only with its text selectable, the file it shows named above it, long lines wrapped
+// unless the player turns that off, and a button that opens the folder of the logs.
 class GameLogViewer : public QDialog {
     Q_OBJECT
 public:
@@ -14,6 +17,8 @@ public:
     QString text() const;
 
 private:
+    QLabel* file_;
+    QCheckBox* wrap_;
     QPlainTextEdit* text_;
 };
 

@@ -3,6 +3,7 @@
 #include "AboutForm.h"
 #include "Binders.h"
 #include "ControlWidgets.h"
+#include "FriendsWindow.h"
 #include "GameLog.h"
 #include "GameLogViewer.h"
 #include "Launching.h"
@@ -16,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -29,6 +31,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(Main_Form& form, const QString& preset, QWidget* parent)
@@ -88,11 +91,15 @@ MainWindow::MainWindow(Main_Form& form, const QString& preset, QWidget* parent)
         if (self)
             self->showGameLog(file);
     };
+    form.Open_With_Desktop = [](const QString& hostPath) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(hostPath));
+    };
     centreOnScreen();
 }
 
 MainWindow::~MainWindow() {
     form_.Show_Game_Log = nullptr;
+    form_.Open_With_Desktop = nullptr;
     delete about_.data();
     delete logViewer_.data();
     delete gallery_.data();
@@ -121,7 +128,12 @@ QWidget* MainWindow::commandLineRow() {
     commandLine->setVisibleLines(1);
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->addWidget(commandLine);
-    frameLayout->addWidget(new MatchCheckLine(form_, *tabs_), 0, Qt::AlignLeft);
+    // What the check found, and the preset the setup comes from, share the line under the command line.
+    auto* under = new QHBoxLayout;
+    under->addWidget(new MatchCheckLine(form_, *tabs_));
+    under->addStretch();
+    under->addWidget(presets_);
+    frameLayout->addLayout(under);
 
     return launchRow(frame, binding_->button(form_.Launch_Com));
 }
@@ -130,13 +142,19 @@ void MainWindow::buildMenu() {
     QMenu* presets = menuBar()->addMenu(QStringLiteral("&Presets"));
     presets->setObjectName(QStringLiteral("Presets_Menu"));
     presets_->fillMenu(presets);
-    // Beside the menus, where it costs the pages no height.
-    menuBar()->setCornerWidget(presets_, Qt::TopRightCorner);
     QMenu* maps = menuBar()->addMenu(QStringLiteral("&Maps"));
     maps->setObjectName(QStringLiteral("Maps_Menu"));
     QAction* gallery = maps->addAction(QStringLiteral("Map &Gallery..."));
     gallery->setObjectName(QStringLiteral("MapGallery_MenuItem"));
     connect(gallery, &QAction::triggered, this, [this] { showMapGallery(); });
+    QMenu* friends = menuBar()->addMenu(QStringLiteral("Play with &Friends"));
+    friends->setObjectName(QStringLiteral("Friends_Menu"));
+    QAction* host = friends->addAction(QStringLiteral("&Host a Game..."));
+    host->setObjectName(QStringLiteral("HostGame_MenuItem"));
+    connect(host, &QAction::triggered, this, [this] { friendsWindow()->showHost(); });
+    QAction* find = friends->addAction(QStringLiteral("&Find Games..."));
+    find->setObjectName(QStringLiteral("FindGames_MenuItem"));
+    connect(find, &QAction::triggered, this, [this] { friendsWindow()->showFindGames(); });
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help_Menu"));
     QAction* showLog = help->addAction(QStringLiteral("Show Game Log"));
@@ -281,7 +299,16 @@ void MainWindow::showAbout() {
     about_->activateWindow();
 }
 
+FriendsWindow* MainWindow::friendsWindow() {
+    if (!friends_)
+        friends_ = new FriendsWindow(form_, this);
+    return friends_;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // A server the player hosted may outlive Skarnhold, but only when asked to.
+    if (friends_ || (form_.Games_Running > 0 && form_.Server.mode != Play_Mode::Local))
+        friendsWindow()->askBeforeClosing();
     if (onClose)
         onClose();
     event->accept();

@@ -7,6 +7,7 @@
 #include <functional>
 
 class AboutForm;
+class FriendsWindow;
 class GameLogViewer;
 class MapGallery;
 class MapLibrary;
@@ -37,6 +38,8 @@ public:
     MapGallery* mapGallery() const;
     // The maps of the game folder and their pictures, made when first asked for.
     MapLibrary* mapLibrary();
+    // The Play with Friends window, made when first asked for.
+    FriendsWindow* friendsWindow();
     TabStrip* tabs() const { return tabs_; }
     PresetBar* presets() const { return presets_; }
 
@@ -59,4 +62,5 @@ private:
     QPointer<GameLogViewer> logViewer_;
     QPointer<MapGallery> gallery_;
     MapLibrary* maps_ = nullptr;
+    QPointer<FriendsWindow> friends_;
 };

@@ -43,8 +43,6 @@ PresetBar::PresetBar(Main_Form& form, const QString& current, QWidget* parent)
     combo_->setObjectName(QStringLiteral("Preset_Combo"));
     combo_->setAccessibleName(QStringLiteral("Preset"));
     combo_->setPlaceholderText(QStringLiteral("(no preset)"));
-    // It sits in the menu bar, which it must not make taller.
-    combo_->setFrame(false);
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo_->setMinimumContentsLength(18);
     combo_->aboutToOpen = [this] { redraw(); };
@@ -109,6 +107,8 @@ void PresetBar::redraw() {
 
 void PresetBar::showChanged() {
     changed_->setText(panel_.changed() ? QStringLiteral("(changed)") : QString());
+    // Hidden while empty, so that assistive tools meet no nameless label.
+    changed_->setVisible(panel_.changed());
 }
 
 void PresetBar::act(const std::function<void()>& action) {

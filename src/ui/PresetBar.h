@@ -18,7 +18,7 @@ public:
     void showPopup() override;
 };
 
-// The presets in the window's menu bar: the combo (choosing an entry applies it) and "(changed)" while the
+// The presets under the command line: the combo (choosing an entry applies it) and "(changed)" while the
 // setup on show differs from the chosen preset; the panel's actions are items of the "Presets" menu.
 class PresetBar : public QWidget {
     Q_OBJECT

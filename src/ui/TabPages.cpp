@@ -1,6 +1,7 @@
 #include "TabPages.h"
 
 #include "Binders.h"
+#include "Chat_Phrases.h"
 #include "ControlWidgets.h"
 #include "FileSystem.h"
 #include "Game_Directory.h"
@@ -122,8 +123,8 @@ QuakeConfigTab::QuakeConfigTab(Binding& b) {
     engineRow->addWidget(engine, 1);
     engineRow->addWidget(b.button(f.EngineChoose_Com));
     execLayout->addLayout(engineRow);
-    QLabel* enginePath = b.label(f.EnginePath_Label);
-    enginePath->setAccessibleName(QStringLiteral("Engine program"));
+    // Read out as the program it names, as the directory check is.
+    QLabel* enginePath = b.label(f.EnginePath_Label, QStringLiteral("Engine program"));
     enginePath->setTextInteractionFlags(Qt::TextSelectableByMouse);
     execLayout->addWidget(enginePath);
     addOptions(execLayout, {b.option(f.ExeLaunch_Option), b.option(f.BatchLaunch_Option)});
@@ -324,16 +325,30 @@ BotConfigTab::BotConfigTab(Binding& b) {
 
 ChatEditorTab::ChatEditorTab(Binding& b) {
     Main_Form& f = b.form();
+    QLabel* source = b.label(f.ChatSource_Label);
+    source->setWordWrap(true);
     auto* top = new QHBoxLayout;
     top->addWidget(b.list(f.ChatCategory_List, QStringLiteral("Chat categories")), 1);
     auto* buttons = new QVBoxLayout;
     for (Button* button : {&f.AddChat_Com, &f.EditChat_Com, &f.DeleteChat_Com})
         buttons->addWidget(b.button(*button));
     buttons->addStretch();
+    for (Button* button : {&f.OpenChat_Com, &f.ReloadChat_Com})
+        buttons->addWidget(b.button(*button));
     top->addLayout(buttons);
+    ListView* phrases = b.list(f.ChatItems_List, QStringLiteral("Chat phrases"));
+    // An empty phrase list says how to fill it, or why it stays empty.
+    auto hint = [guard = QPointer<ListView>(phrases), &f] {
+        if (guard)
+            guard->setPlaceholderText(Chat_Items_Hint(f));
+    };
+    hint();
+    for (Control* control : std::initializer_list<Control*>{&f.ChatItems_List, &f.ChatCategory_List})
+        control->observe(hint);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(source);
     layout->addLayout(top, 1);
-    layout->addWidget(b.list(f.ChatItems_List, QStringLiteral("Chat phrases")), 2);
+    layout->addWidget(phrases, 2);
 }
 
 MapCycleTab::MapCycleTab(Binding& b) {

@@ -1,6 +1,10 @@
 #include "TabStrip.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFrame>
+#include <QHash>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStyleOptionTab>
@@ -8,7 +12,16 @@
 #include <QVBoxLayout>
 #include <utility>
 
+namespace {
+QAccessibleInterface* tabRowAccessible(const QString& className, QObject* object);
+} // namespace
+
 TabStrip::TabStrip(QWidget* parent) : QWidget(parent), pages_(new QStackedWidget) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(tabRowAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -42,6 +55,123 @@ protected:
 private:
     bool active_ = true;
 };
+
+// A tab of a row for assistive tools. Qt's own tab of a tab bar is pressed by making it the bar's current
+// tab, which does nothing for the tab a row keeps as current while the other row is in view; this one
+// brings its page to the front whatever the row holds.
+class TabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    TabAccessible(QTabBar* bar, int tab) : bar_(bar), tab_(tab) {}
+
+    bool isValid() const override { return bar_ && tab_ < bar_->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return bar_ ? bar_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(bar_); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (!isValid())
+            return {};
+        if (t == QAccessible::Name)
+            return bar_->accessibleTabName(tab_).isEmpty() ? QString(bar_->tabText(tab_)).remove(u'&')
+                                                           : bar_->accessibleTabName(tab_);
+        if (t == QAccessible::Description)
+            return bar_->tabToolTip(tab_);
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        state.selectable = true;
+        state.focusable = true;
+        state.selected = strip() && strip()->currentIndex() == page();
+        state.focused = state.selected && bar_->hasFocus();
+        state.invisible = !bar_->isVisible();
+        state.disabled = !bar_->isTabEnabled(tab_);
+        return state;
+    }
+    QRect rect() const override {
+        if (!isValid() || !bar_->isVisible())
+            return {};
+        const QRect local = bar_->tabRect(tab_);
+        return {bar_->mapToGlobal(local.topLeft()), local.size()};
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (isValid() && action == pressAction() && strip())
+            strip()->setCurrentIndex(page());
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    TabStrip* strip() const {
+        for (QWidget* w = bar_ ? bar_->parentWidget() : nullptr; w; w = w->parentWidget())
+            if (auto* strip = qobject_cast<TabStrip*>(w))
+                return strip;
+        return nullptr;
+    }
+    int page() const {
+        const TabStrip* s = strip();
+        for (int row = 0; s && s->rowBar(row); ++row)
+            if (s->rowBar(row) == bar_)
+                return row * TabStrip::PerRow + tab_;
+        return -1;
+    }
+    QPointer<QTabBar> bar_;
+    int tab_;
+};
+
+// A row of tabs for assistive tools: a list of page tabs that each bring their own page forward.
+class TabRowAccessible : public QAccessibleWidget {
+public:
+    explicit TabRowAccessible(QTabBar* bar) : QAccessibleWidget(bar, QAccessible::PageTabList) {}
+    ~TabRowAccessible() override {
+        for (const QAccessible::Id id : std::as_const(tabs_))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    int childCount() const override { return bar()->count(); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= bar()->count())
+            return nullptr;
+        if (const QAccessible::Id id = tabs_.value(index))
+            return QAccessible::accessibleInterface(id);
+        auto* tab = new TabAccessible(bar(), index);
+        tabs_.insert(index, QAccessible::registerAccessibleInterface(tab));
+        return tab;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (auto it = tabs_.cbegin(); it != tabs_.cend(); ++it)
+            if (QAccessible::accessibleInterface(it.value()) == child)
+                return it.key();
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint local = bar()->mapFromGlobal(QPoint(x, y));
+        const int index = bar()->tabAt(local);
+        return index >= 0 ? child(index) : nullptr;
+    }
+
+private:
+    QTabBar* bar() const { return static_cast<QTabBar*>(widget()); }
+    mutable QHash<int, QAccessible::Id> tabs_;
+};
+
+QAccessibleInterface* tabRowAccessible(const QString&, QObject* object) {
+    if (auto* row = dynamic_cast<TabRow*>(object))
+        return new TabRowAccessible(row);
+    return nullptr;
+}
 
 } // namespace
 

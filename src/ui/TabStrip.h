@@ -12,6 +12,7 @@ class QTabBar;
 class TabStrip : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int PerRow = 4;
     explicit TabStrip(QWidget* parent = nullptr);
     // Adds a page that `build` makes the first time the page comes to the front, so that opening the
     // window makes only the page in view.
@@ -33,7 +34,6 @@ Q_SIGNALS:
     void pageBuilt(int index);
 
 private:
-    static constexpr int PerRow = 4;
     QTabBar* addRow();
     void build(int index);
     QList<QTabBar*> rows_;

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void presetShortcutLaunchesThePreset();
     void launchWaitEndsAsTheGameEnds_data();
     void launchWaitEndsAsTheGameEnds();
+    void launchWaitExitsOneWhenTheOutputShowsAFailure();
     void launchAddsWineDrivesOnlyWithMapDrives();
     void valuesThatWouldRunCommandsAreRefused_data();
     void valuesThatWouldRunCommandsAreRefused();
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void everyFailedWriteIsNamed();
     void signalClosesTheWindow_data();
     void signalClosesTheWindow();
+    void signalClosesAStartUpBoxAndShutsDown();
     void checkPrintsFindingsAndExitsByTheWorst();
     void mapsListsTheMapsTheGameFinds();
     void engineOverridesTheStoredOneForOneRun_data();
@@ -98,6 +100,17 @@ struct Rig {
                 QString::fromUtf8(p.readAllStandardError())};
     }
 
+    // Starts the window, without a display, on the drive and the store.
+    void startWindow(QProcess& window) const {
+        QProcessEnvironment windowEnv = env;
+        windowEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        window.setProcessEnvironment(windowEnv);
+        window.setWorkingDirectory(workingDir);
+        window.start(QStringLiteral(SKARNHOLD_BINARY),
+                     {QStringLiteral("--drives"), QStringLiteral("C:=") + drive.root,
+                      QStringLiteral("--settings"), store});
+    }
+
     void set(const QString& section, const QString& key, const QString& value) const {
         const Run r = run({QStringLiteral("settings"), QStringLiteral("set"), section, key, value});
         QVERIFY2(r.code == 0, qPrintable(r.err));
@@ -119,8 +132,8 @@ struct Rig {
         QFile::setPermissions(runner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         env.insert(QStringLiteral("SKARNHOLD_RUNNER"), runner);
     }
-    // Adds to the game folder of makeGameFolder what a match on q2dm1 needs beside it (a bots.cfg aside):
-    // a 32-bit quake2.exe, the add-on's game library and real paks, baseq2 with the map, and chat.txt.
+    // Adds to the game folder of makeGameFolder what a match on q2dm1 needs beside it: a 32-bit quake2.exe,
+    // the add-on's game library and real paks, baseq2 with the map, chat.txt and a bots.cfg without bots.
     void makeMatchReady() const {
         drive.write(QStringLiteral("C:\\Quake2\\quake2.exe"), makeProgram(0x14c));
         drive.write(QStringLiteral("C:\\Quake2\\eraser\\gamex86.dll"), makeProgram(0x14c));
@@ -128,6 +141,7 @@ struct Rig {
         drive.write(QStringLiteral("C:\\Quake2\\eraser\\pak2.pak"), makePak({}));
         drive.write(QStringLiteral("C:\\Quake2\\baseq2\\pak0.pak"), makePak({"maps/q2dm1.bsp"}));
         drive.write(QStringLiteral("C:\\Quake2\\eraser\\chat.txt"), "-- Greetings\r\nHi\r\n");
+        drive.write(QStringLiteral("C:\\Quake2\\eraser\\bots.cfg"), "[bots]\r\n");
     }
 
     // What the runner was asked to run, once it has written it down (the game is started detached).
@@ -449,8 +463,10 @@ const QString BareFolderFindings = QStringLiteral(
     "error: C:\\Quake2\\baseq2 is missing: it holds the game's own data\n"
     "error: C:\\Quake2\\eraser\\pak0.pak is cut short: it ends inside its header\n"
     "error: C:\\Quake2\\eraser\\pak2.pak is cut short: it ends inside its header\n"
-    "error: Map q2dm1 is not installed: no maps\\q2dm1.bsp in baseq2 or eraser, loose or in a pak file\n"
-    "warning: C:\\Quake2\\eraser\\bots.cfg is missing, so the add-on has no bots to spawn\n"
+    "error: Map \"The Edge\" (q2dm1) is not installed: no maps\\q2dm1.bsp in baseq2 or eraser, loose or in "
+    "the game's data files\n"
+    "error: C:\\Quake2\\eraser\\bots.cfg is missing, and the add-on stops with an error: \"Unable to read "
+    "bots.cfg. Cannot continue.\"\n"
     "error: C:\\Quake2\\eraser\\chat.txt is missing, and the add-on stops with an error when bot chat is "
     "on\n");
 
@@ -466,9 +482,8 @@ void CliTest::launchStartsTheComposedLineThroughTheRunner() {
 
     const Run refused = rig.run({QStringLiteral("--launch")});
     QCOMPARE(refused.code, 1);
-    QCOMPARE(refused.err,
-             BareFolderFindings + QStringLiteral("skarnhold: not launched: 6 problems, 1 warning "
-                                                 "(--force launches anyway)\n"));
+    QCOMPARE(refused.err, BareFolderFindings + QStringLiteral("skarnhold: not launched: 7 problems "
+                                                              "(--force launches anyway)\n"));
     QThread::msleep(200);
     QVERIFY(!QFile::exists(rig.started));
 
@@ -658,6 +673,28 @@ void CliTest::launchWaitEndsAsTheGameEnds() {
              text.constData());
 }
 
+// Debian's wine without its 32-bit part prints its notice and ends with 0 without running the game: that
+// is a failure, told on standard error, and a script sees exit 1.
+void CliTest::launchWaitExitsOneWhenTheOutputShowsAFailure() {
+    Rig rig;
+    rig.prepareLaunch(QStringLiteral("runner.sh"),
+                      "echo 'it looks like wine32 is missing, you should install it.' >&2\nexit 0");
+
+    const Run r = rig.run({QStringLiteral("--launch"), QStringLiteral("--wait")});
+
+    QCOMPARE(r.code, 1);
+    const QString logs = rig.drive.dir.filePath(QStringLiteral("state/Skarnhold/logs"));
+    const QStringList files = QDir(logs).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QString log = logs + QLatin1Char('/') + files.first();
+    QCOMPARE(r.err, QStringLiteral("skarnhold: the game's output goes to %1\n"
+                                   "Quake 2 Ended: Quake 2 ended after 0:00. Wine cannot run the 32-bit "
+                                   "quake2.exe because its 32-bit part is missing: install 32-bit Wine (on "
+                                   "Debian and Ubuntu: dpkg --add-architecture i386 && apt-get update && "
+                                   "apt-get install wine32:i386). The game's output is in %1.\n")
+                        .arg(log));
+}
+
 // Under Wine a drive the prefix lacks stops a launch, unless --map-drives adds it.
 void CliTest::launchAddsWineDrivesOnlyWithMapDrives() {
     Rig rig;
@@ -805,13 +842,7 @@ void CliTest::signalClosesTheWindow() {
     makeGameFolder(rig.drive);
     rig.setStartup({{"Path", "C:\\Quake2"}, {"Lag", "3"}});
     QProcess window;
-    QProcessEnvironment env = rig.env;
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    window.setProcessEnvironment(env);
-    window.setWorkingDirectory(rig.workingDir);
-    window.start(QStringLiteral(SKARNHOLD_BINARY),
-                 {QStringLiteral("--drives"), QStringLiteral("C:=") + rig.drive.root,
-                  QStringLiteral("--settings"), rig.store});
+    rig.startWindow(window);
     QVERIFY(window.waitForStarted(5000));
     // Start-up writes launcher.cfg after the signals are taken over.
     const QString cfg = rig.drive.host(QStringLiteral("C:\\Quake2\\eraser\\launcher.cfg"));
@@ -826,6 +857,33 @@ void CliTest::signalClosesTheWindow() {
     QCOMPARE(rig.run({"settings", "get", "Startup", "Lag"}).out, QStringLiteral("3\n"));
 }
 
+// A logout while start-up shows a message box: the box closes, start-up ends without asking more, and the
+// window closes with the ordinary shut-down, instead of the program waiting for the box to be answered.
+void CliTest::signalClosesAStartUpBoxAndShutsDown() {
+    Rig rig;
+    makeGameFolder(rig.drive);
+    // Settings without a version: start-up clears them as an old version's, then says so in a box.
+    rig.setStartup({{"Path", "C:\\Quake2"}});
+    QCOMPARE(rig.run({"settings", "delete", "Startup", "Version"}).code, 0);
+    QProcess window;
+    rig.startWindow(window);
+    QVERIFY(window.waitForStarted(5000));
+    // Start-up has run (its message waits for the window) once the store holds this version again; the
+    // box shows over the window right after.
+    QTRY_COMPARE_WITH_TIMEOUT(rig.run({"settings", "get", "Startup", "Version"}).out,
+                              QStringLiteral("1.06\n"), 20000);
+    QThread::msleep(500);
+    QCOMPARE(window.state(), QProcess::Running);
+
+    QVERIFY(::kill(pid_t(window.processId()), SIGTERM) == 0);
+    QVERIFY2(window.waitForFinished(20000), "the box kept the program waiting");
+    QCOMPARE(window.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(window.exitCode(), 0);
+    // Shut-down saved the options.
+    QCOMPARE(rig.run({"settings", "get", "Startup", "Version"}).out, QStringLiteral("1.06\n"));
+    QCOMPARE(rig.run({"settings", "get", "Startup", "Skill"}).out, QStringLiteral("1\n"));
+}
+
 // One line a finding on standard output; the exit code says whether the match would start (3) or not (1).
 void CliTest::checkPrintsFindingsAndExitsByTheWorst() {
     Rig rig;
@@ -838,12 +896,15 @@ void CliTest::checkPrintsFindingsAndExitsByTheWorst() {
     QCOMPARE(r.code, 1);
 
     rig.makeMatchReady();
+    rig.drive.write(QStringLiteral("C:\\Quake2\\baseq2\\players\\male\\grunt.pcx"), "P");
+    rig.drive.write(QStringLiteral("C:\\Quake2\\eraser\\bots.cfg"),
+                    "[bots]\r\n\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20 9\r\n[teams]\r\n");
     r = rig.run({QStringLiteral("check")});
-    QCOMPARE(r.out, QStringLiteral("warning: C:\\Quake2\\eraser\\bots.cfg is missing, so the add-on has no "
-                                   "bots to spawn\n"));
+    QCOMPARE(r.out,
+             QStringLiteral("warning: bots.cfg line 2: The add-on reads the numbers of \"Ranger\" before "
+                            "\"9\": the bot plays with other values than its line gives.\n"));
     QCOMPARE(r.code, 3);
 
-    rig.drive.write(QStringLiteral("C:\\Quake2\\baseq2\\players\\male\\grunt.pcx"), "P");
     rig.drive.write(QStringLiteral("C:\\Quake2\\eraser\\bots.cfg"),
                     "[bots]\r\n\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20\r\n[teams]\r\n");
     r = rig.run({QStringLiteral("check")});
@@ -899,27 +960,27 @@ void CliTest::mapsListsTheMapsTheGameFinds() {
 
     r = rig.run({QStringLiteral("check"), QStringLiteral("--json")});
     QCOMPARE(r.code, 2);
-    QVERIFY(r.err.startsWith(QStringLiteral("skarnhold: --json goes with maps only\n")));
+    QVERIFY(r.err.startsWith(QStringLiteral("skarnhold: --json goes with maps or servers\n")));
 }
 
 void CliTest::engineOverridesTheStoredOneForOneRun_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("program"); // "%1": the game folder's host path
-    QTest::addColumn<QString>("basedir");
+    QTest::addColumn<QString>("folder");  // the pieces naming the game folder to the engine
     QTest::newRow("stored Q2PRO") << QStringList{} << "%1/q2pro"
-                                  << "%1";
+                                  << " +set basedir %1 +set libdir %1";
     QTest::newRow("--engine quake2") << QStringList{"--engine", "quake2"} << "%1/quake2"
-                                     << "%1";
+                                     << " -datadir %1";
     QTest::newRow("--engine=wine") << QStringList{"--engine=wine"} << "C:\\Quake2\\quake2.exe"
-                                   << "C:\\Quake2";
+                                   << " +set basedir C:\\Quake2";
     QTest::newRow("--engine PATH") << QStringList{"--engine", "/opt/q2/bin/q2pro"} << "/opt/q2/bin/q2pro"
-                                   << "%1";
+                                   << " +set basedir %1";
 }
 
 void CliTest::engineOverridesTheStoredOneForOneRun() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, program);
-    QFETCH(QString, basedir);
+    QFETCH(QString, folder);
     Rig rig;
     makeGameFolder(rig.drive);
     const QString game = rig.drive.host(QStringLiteral("C:\\Quake2"));
@@ -939,7 +1000,7 @@ void CliTest::engineOverridesTheStoredOneForOneRun() {
         return QString(text).replace(QStringLiteral("%1"), game);
     };
     QCOMPARE(r.out,
-             inGame(program) + QStringLiteral(" +set basedir ") + inGame(basedir) +
+             inGame(program) + inGame(folder) +
                  QStringLiteral(" +set gamedir eraser +set game eraser +skill 1 +teamplay 0 +map q2dm1 +set "
                                 "bot_show_connect_info 1 +set bot_allow_client_commands 0 +set bot_num 1 "
                                 "+dmflags 0 +set view_weapons 0 +timelimit 0 +fraglimit 0 +set "

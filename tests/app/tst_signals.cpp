@@ -55,7 +55,9 @@ void SignalsTest::headlessRunStopsWithTheSignalsCode() {
 
     Note_Termination_Signals();
     QVERIFY(::kill(::getpid(), SIGTERM) == 0); // arrives while the run is on its way
-    QCOMPARE(runHeadless(options, starter, out, err), 128 + SIGTERM);
+    const int code = runHeadless(options, starter, out, err);
+    Forget_Termination_Signals();
+    QCOMPARE(code, 128 + SIGTERM);
 
     QCOMPARE(starter.starts.size(), 0); // nothing started after the signal
     QCOMPARE(errText, QString());

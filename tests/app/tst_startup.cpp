@@ -214,6 +214,7 @@ void StartupTest::gameFolderFoundElsewhereIsOffered_data() {
     QTest::addColumn<bool>("take");
     QTest::addColumn<QStringList>("asked");
     QTest::addColumn<QString>("gameDir");
+    QTest::addColumn<bool>("afterLoad"); // offered once the window is shown, after start-up
 
     const QStringList one{QStringLiteral("C:\\Games\\Quake2")};
     const QStringList two{QStringLiteral("C:\\Games\\Quake2"), QStringLiteral("C:\\Quake2")};
@@ -222,19 +223,23 @@ void StartupTest::gameFolderFoundElsewhereIsOffered_data() {
     const QString choice = QStringLiteral("Quake 2 Found? Quake 2 was found in several folders. Which one do "
                                           "you play from? [C:\\Games\\Quake2|C:\\Quake2]");
     QTest::newRow("one, taken") << one << QList<bool>{true} << QList<int>{} << false << QStringList{question}
-                                << QStringLiteral("C:\\Games\\Quake2");
+                                << QStringLiteral("C:\\Games\\Quake2") << false;
+    QTest::newRow("one, taken once the window is shown")
+        << one << QList<bool>{true} << QList<int>{} << false << QStringList{question}
+        << QStringLiteral("C:\\Games\\Quake2") << true;
     QTest::newRow("one, declined") << one << QList<bool>{false} << QList<int>{} << false
-                                   << QStringList{question} << QStringLiteral("C:\\");
-    QTest::newRow("several, the second chosen") << two << QList<bool>{} << QList<int>{1} << false
-                                                << QStringList{choice} << QStringLiteral("C:\\Quake2");
-    QTest::newRow("several, cancelled")
-        << two << QList<bool>{} << QList<int>{-1} << false << QStringList{choice} << QStringLiteral("C:\\");
+                                   << QStringList{question} << QStringLiteral("C:\\") << false;
+    QTest::newRow("several, the second chosen")
+        << two << QList<bool>{} << QList<int>{1} << false << QStringList{choice}
+        << QStringLiteral("C:\\Quake2") << false;
+    QTest::newRow("several, cancelled") << two << QList<bool>{} << QList<int>{-1} << false
+                                        << QStringList{choice} << QStringLiteral("C:\\") << false;
     QTest::newRow("without a window")
         << two << QList<bool>{} << QList<int>{} << true
         << QStringList{"Quake 2 Found: Using the Quake 2 folder found at C:\\Games\\Quake2"}
-        << QStringLiteral("C:\\Games\\Quake2");
+        << QStringLiteral("C:\\Games\\Quake2") << false;
     QTest::newRow("none") << QStringList{} << QList<bool>{} << QList<int>{} << false << QStringList{}
-                          << QStringLiteral("C:\\");
+                          << QStringLiteral("C:\\") << false;
 }
 
 // A first start in a folder that is not the game's looks for the game and offers what it found.
@@ -245,16 +250,26 @@ void StartupTest::gameFolderFoundElsewhereIsOffered() {
     QFETCH(bool, take);
     QFETCH(QStringList, asked);
     QFETCH(QString, gameDir);
+    QFETCH(bool, afterLoad);
     FormFixture fx;
     for (const QString& game : games)
         makeGameFolder(fx.drive, game);
     Main_Form& form = fx.f();
-    form.Find_Game_Folders = [&fx] { return Find_Game_Folders(fx.fs, QString()).folders; };
     form.Take_Found_Game_Folder = take;
     fx.dialogs.answers = answers;
     fx.dialogs.choices = choices;
+    const auto look = [&] {
+        form.Find_Game_Folders = [&fx] { return Find_Game_Folders(fx.fs, QString()).folders; };
+    };
 
-    Form_Load(form);
+    if (afterLoad) {
+        Form_Load(form);
+        look();
+        Offer_Found_Game_Folder(form);
+    } else {
+        look();
+        Form_Load(form);
+    }
 
     QStringList seen;
     for (const auto& call : fx.dialogs.calls) {
@@ -274,6 +289,8 @@ void StartupTest::gameFolderFoundElsewhereIsOffered() {
     // The folder taken is the one the add-on's files are read from and the one shut-down keeps.
     QCOMPARE(form.UseBot_List.items(),
              gameDir == QStringLiteral("C:\\") ? QStringList() : QStringList{QStringLiteral("Eraser Bot")});
+    QCOMPARE(form.CommLine_Text.text().startsWith(gameDir + QStringLiteral("\\quake2.exe +set basedir ")),
+             gameDir != QStringLiteral("C:\\"));
     Form_Unload(form);
     QCOMPARE(setting(fx, "Path"), gameDir);
 }
@@ -431,7 +448,8 @@ void StartupTest::shutDownWritesKeysInItsOrder() {
                                 "DMBotEntities",  "TPBotEntities", "CTFBotEntities", "TimeLimit",
                                 "FragLimit",      "Lag",           "Chat",           "VWep",
                                 "ClientCommands", "ClientInfo",    "DynaLearn",      "FreeClients",
-                                "Spawn",          "UseBot"}));
+                                "Spawn",          "UseBot",        "PlayMode",       "ServerName",
+                                "ServerHumans",   "ServerPort",    "ServerPublic"}));
     QCOMPARE(setting(fx, "Drive"), QStringLiteral("c:"));
     QCOMPARE(setting(fx, "Path"), QStringLiteral("C:\\Quake2"));
     QCOMPARE(setting(fx, "UseBot"), QStringLiteral("0"));
@@ -444,8 +462,7 @@ void StartupTest::startInAnotherGameFolderLeavesItsFilesAlone() {
     FormFixture fx(QStringLiteral("C:\\Other"));
     makeGameFolder(fx.drive, QStringLiteral("C:\\Other"));
     makeGameFolder(fx.drive);
-    const QByteArray roster =
-        "[bots]\r\n\"Grunt\" \"male/grunt\" 2 2 2 3 0 0 100\r\n\"Broken\" \"male\" 1\r\n";
+    const QByteArray roster = "[bots]\r\n\"Grunt\" \"male/grunt\" 2 2 2 3 0 0 100\r\n\"Broken\r\n";
     fx.drive.write(QStringLiteral("C:\\Other\\eraser\\bots.cfg"), roster);
     fx.drive.write(QStringLiteral("C:\\Quake2\\eraser\\bots.cfg"), roster);
     save(fx, {{"Version", "1.06"}, {"Drive", "c:"}, {"Path", "C:\\Quake2"}, {"Lag", "3"}});
@@ -502,6 +519,7 @@ void StartupTest::storeThatCannotBeSavedIsSaidBeforeStart() {
     QVERIFY(Accept_Store(unreadable, dialogs));  // Yes: on defaults
     QCOMPARE(dialogs.questions().size(), 2);
     QCOMPARE(dialogs.questions().first().title, QStringLiteral("Settings Store Error"));
+    QCOMPARE(dialogs.questions().first().preferred, DefaultAnswer::Yes); // No ends the program
     QCOMPARE(dialogs.questions().first().text,
              QStringLiteral("Cannot open the settings store %1: file is not a database\n\n"
                             "Continue on default settings, without saving them?")
@@ -547,6 +565,7 @@ void StartupTest::engineChoiceSurvivesARestart() {
     QCOMPARE(again->EnginePath_Label.caption(), engine);
     QVERIFY(!again->BatchLaunch_Option.enabled());
     QVERIFY(again->CommLine_Text.text().startsWith(engine + QStringLiteral(" +set basedir ") + game +
+                                                   QStringLiteral(" +set libdir ") + game +
                                                    QStringLiteral(" +set gamedir eraser ")));
 }
 

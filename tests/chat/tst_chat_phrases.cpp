@@ -2,6 +2,7 @@
 #include "FormFixture.h"
 #include "Main_Form.h"
 
+#include <QDir>
 #include <QTest>
 
 namespace {
@@ -149,6 +150,105 @@ private Q_SLOTS:
         QCOMPARE(rig.f().ChatCategory_List.count(), 0);
         QCOMPARE(rig.f().ChatItems_List.count(), 0);
         QVERIFY(rig.dialogs.messages().isEmpty());
+    }
+
+    // After an edit of chat.txt, Reload lists what the file now holds by the same rules, on the category that
+    // was selected, and leaves the file and its folder exactly as they were.
+    void reloadShowsTheEditedFile() {
+        ChatRig rig(chatFile("\r\n"));
+        Main_Form& f = rig.f();
+        QCOMPARE(rig.phrases(1), QStringList{QStringLiteral("Too slow")});
+        const QByteArray edited =
+            "-- Greetings\r\nHi\r\n\r\n-- Insults\r\nNoob\r\n\r\n"
+            "-- Taunts\r\nToo slow\r\n  Is that all you have\r\nCatch me, %s\r\nend\r\n";
+        const QString file = QStringLiteral("C:\\Quake2\\eraser\\chat.txt");
+        rig.drive.write(file, edited);
+        const QStringList folder = QDir(rig.drive.host(QStringLiteral("C:\\Quake2\\eraser"))).entryList();
+        f.ReloadChat_Com.click();
+        QCOMPARE(
+            f.ChatCategory_List.items(),
+            (QStringList{QStringLiteral("Greetings"), QStringLiteral("Insults"), QStringLiteral("Taunts")}));
+        QCOMPARE(f.ChatCategory_List.listIndex(), 2);
+        QCOMPARE(f.ChatItems_List.items(),
+                 (QStringList{QStringLiteral("Too slow"), QStringLiteral("Is that all you have"),
+                              QStringLiteral("Catch me, %s")}));
+        QCOMPARE(rig.drive.read(file), edited);
+        QCOMPARE(QDir(rig.drive.host(QStringLiteral("C:\\Quake2\\eraser"))).entryList(), folder);
+        QVERIFY(rig.dialogs.calls.isEmpty());
+    }
+
+    // The hint in the empty phrase list follows what the page shows.
+    void reloadWhenTheCategoryOrTheFileIsGone() {
+        ChatRig rig(chatFile("\r\n"));
+        Main_Form& f = rig.f();
+        QCOMPARE(Chat_Items_Hint(f), QStringLiteral("Click a category to see its phrases"));
+        rig.phrases(1);
+        QCOMPARE(Chat_Items_Hint(f), QString());
+        const QString file = QStringLiteral("C:\\Quake2\\eraser\\chat.txt");
+        rig.drive.write(file, "-- Greetings\r\nHi\r\n\r\n-- Empty\r\n");
+        f.ReloadChat_Com.click();
+        QCOMPARE(f.ChatCategory_List.listIndex(), -1);
+        QCOMPARE(f.ChatItems_List.count(), 0);
+        QCOMPARE(Chat_Items_Hint(f), QStringLiteral("Click a category to see its phrases"));
+        rig.phrases(1);
+        QCOMPARE(Chat_Items_Hint(f), QStringLiteral("This category has no phrases the bots say"));
+
+        QVERIFY(f.OpenChat_Com.enabled());
+        QVERIFY(QFile::remove(rig.drive.host(file)));
+        f.ReloadChat_Com.click();
+        QCOMPARE(f.ChatCategory_List.count(), 0);
+        QVERIFY(!f.OpenChat_Com.enabled());
+        QCOMPARE(f.OpenChat_Com.toolTip(), QStringLiteral("The game folder has no eraser\\chat.txt"));
+        QCOMPARE(
+            Chat_Items_Hint(f),
+            QStringLiteral("No phrases: the game folder has no eraser\\chat.txt, or it has no categories"));
+    }
+
+    void openChatFile_data() {
+        QTest::addColumn<bool>("exe");
+        QTest::addColumn<bool>("file");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("opened") << true << true << true << ""
+                                << "";
+        QTest::newRow("no program for it") << true << true << false << ""
+                                           << "%1 could not be opened: the desktop has no program set to "
+                                              "open it. Open it with a text editor, "
+                                              "then press Reload.";
+        QTest::newRow("no chat.txt") << true << false << true << "The game folder has no eraser\\chat.txt"
+                                     << "";
+        QTest::newRow("folder fails the check") << false << true << true << "Choose the Quake 2 folder first"
+                                                << "";
+    }
+    // Opens the host file in the desktop's program; disabled, with the reason as its tip, when there is none.
+    void openChatFile() {
+        QFETCH(bool, exe);
+        QFETCH(bool, file);
+        QFETCH(bool, opens);
+        QFETCH(QString, tip);
+        QFETCH(QString, message);
+        FormFixture rig;
+        makeGameFolder(rig.drive, QStringLiteral("C:\\Quake2"), GameFolderLayout{exe, true, true, true});
+        const QString chat = QStringLiteral("C:\\Quake2\\eraser\\chat.txt");
+        if (file)
+            rig.drive.write(chat, chatFile("\r\n"));
+        rig.f().Dir1.setPath(QStringLiteral("C:\\Quake2"));
+        QStringList opened;
+        rig.f().Open_With_Desktop = [&opened, opens](const QString& host) {
+            opened << host;
+            return opens;
+        };
+        rig.f().OpenChat_Com.click();
+        QCOMPARE(rig.f().OpenChat_Com.enabled(), tip.isEmpty());
+        QCOMPARE(rig.f().OpenChat_Com.toolTip(), tip);
+        QCOMPARE(opened, tip.isEmpty() ? QStringList{rig.drive.host(chat)} : QStringList());
+        const auto messages = rig.dialogs.messages();
+        QCOMPARE(messages.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty()) {
+            QCOMPARE(messages[0].text, message.arg(rig.drive.host(chat)));
+            QCOMPARE(messages[0].title, QStringLiteral("Open chat.txt"));
+        }
     }
 
     // Reading again (start-up after the folder was entered) replaces the lists instead of adding to them.

@@ -15,10 +15,15 @@
 
 class MatchCheckTest : public QObject {
     Q_OBJECT
+    // The logs of the games the launch tests start go here, never to the user's own folder.
+    QTemporaryDir state;
+
 private Q_SLOTS:
+    void initTestCase() { qputenv("XDG_STATE_HOME", QFile::encodeName(state.path())); }
     void cleanGameGivesNoFinding();
     void eachDefectGivesItsFinding_data();
     void eachDefectGivesItsFinding();
+    void choosingABotFindingSelectsTheBot();
     void pakDirectoryIsReadFromItsTable();
     void brokenPaksGiveAReasonNotACrash_data();
     void brokenPaksGiveAReasonNotACrash();
@@ -71,8 +76,12 @@ void MatchCheckTest::eachDefectGivesItsFinding_data() {
 
     QTest::newRow("missing map") << "play q2dm9"
                                  << "error: Map q2dm9 is not installed: no maps\\q2dm9.bsp in baseq2 or "
-                                    "eraser, loose or in a pak file "
+                                    "eraser, loose or in the game's data files "
                                     "[Game Config]";
+    QTest::newRow("missing map chosen by its long name")
+        << "play long The Nameless Place"
+        << "error: Map \"The Nameless Place\" (q2dm9) is not installed: no maps\\q2dm9.bsp in baseq2 or "
+           "eraser, loose or in the game's data files [Game Config]";
     QTest::newRow("map only in a pak") << "play BASE1"
                                        << "";
     QTest::newRow("rotation line the add-on splits")
@@ -93,18 +102,59 @@ void MatchCheckTest::eachDefectGivesItsFinding_data() {
         << "skin"
         << "warning: Bot \"Ranger\" (bots.cfg line 2): skin viper of model male is not installed (no "
            "baseq2\\players\\male\\viper.pcx) [Bot Config]";
-    QTest::newRow("name with ;")
-        << "semicolon"
-        << "warning: Bot \"Ja;ck\" (bots.cfg line 3): the game's console ends a command at \";\", "
-           "so this bot does not spawn [Bot Config]";
+    // launcher.cfg quotes the name, which brings it through.
+    QTest::newRow("name with ;") << "semicolon"
+                                 << "";
+    QTest::newRow("name with a blank, spawned with ~") << "detroit"
+                                                       << "";
+    QTest::newRow("bots.cfg line the add-on stops on")
+        << "broken bot"
+        << "error: bots.cfg line 3: The add-on stops the game on this line: \"Error in BOTS.CFG: Invalid BOT "
+           "(#2)\". [Bot Config]";
+    QTest::newRow("last team without members")
+        << "memberless team"
+        << "error: bots.cfg line 6: The team \"Blue\" has no members on its line: the add-on takes the next "
+           "\"[\" of the file, on line 7, for the start of its members. [Bot Config]\n"
+           "error: bots.cfg line 6: The add-on stops the game: \"Bot team \"Blue\"doesn't have bot list\". "
+           "[Bot Config]";
+    QTest::newRow("65 teams") << "65 teams"
+                              << "error: bots.cfg line 68: The add-on reads no more of bots.cfg after its "
+                                 "64th team: the lines after "
+                                 "this one are not read. [Bot Config]";
+    QTest::newRow("team of 33")
+        << "team of 33"
+        << "error: bots.cfg line 5: The team \"Horde\" lists more than 32 members: the add-on reads the rest "
+           "of its line as other teams. [Bot Config]\n"
+           "error: bots.cfg line 5: The add-on stops the game: \"Bot team \"\"doesn't have bot list\". [Bot "
+           "Config]";
+    QTest::newRow("65 view-weapon models, view weapons on")
+        << "65 view weapons"
+        << "error: bots.cfg line 70: The add-on keeps at most 64 view-weapon models: \"model64\" overruns "
+           "its "
+           "table. [Bot Config]";
+    QTest::newRow("65 view-weapon models, view weapons off") << "65 view weapons off"
+                                                             << "";
+    QTest::newRow("bots.cfg missing")
+        << "no bots"
+        << "error: C:\\Quake2\\eraser\\bots.cfg is missing, and the add-on stops with an error: \"Unable to "
+           "read bots.cfg. Cannot continue.\" [Bot Config]";
+    QTest::newRow("9 chat categories")
+        << "9 categories"
+        << "error: chat.txt line 33: The add-on keeps at most 8 chat categories: this one and those after it "
+           "overrun its table. [Chat Editor]";
+    QTest::newRow("stored map code carrying a command")
+        << "stored map"
+        << "error: The command line is not composed: the game would not read +map as written: \"q2dm1 +exec "
+           "evil\" holds a blank [Quake Config]";
     QTest::newRow("duplicate name")
         << "duplicate"
         << "warning: Two bots are named \"Ranger\" (bots.cfg lines 2 and 3), and only the first "
            "of them can spawn [Bot Config]";
     QTest::newRow("65-phrase category")
         << "chat 65"
-        << "warning: chat.txt line 2: category \"Greetings\" has 65 phrases, and the add-on keeps "
-           "only the first 64 [Chat Editor]";
+        << "warning: chat.txt line 67: The category \"Greetings\" holds more than 64 phrases: those after "
+           "the "
+           "64th take the places of the next category's phrases. [Chat Editor]";
     QTest::newRow("64-phrase category") << "chat 64"
                                         << "";
     QTest::newRow("chat.txt missing")
@@ -148,7 +198,8 @@ void MatchCheckTest::eachDefectGivesItsFinding_data() {
     QTest::newRow("32-bit exe with no 32-bit Wine")
         << "no wine32"
         << "error: C:\\Quake2\\quake2.exe is a 32-bit program, and \"wine\" cannot run 32-bit "
-           "programs: install the 32-bit part of Wine [Quake Config]";
+           "programs: install the 32-bit part of Wine (on Debian and Ubuntu, as root: dpkg "
+           "--add-architecture i386 && apt-get update && apt-get install wine32:i386) [Quake Config]";
     QTest::newRow("64-bit exe with no 32-bit Wine") << "64-bit exe"
                                                     << "";
     QTest::newRow("runner missing") << "no runner"
@@ -168,7 +219,11 @@ void MatchCheckTest::eachDefectGivesItsFinding() {
     CheckRig rig;
     Main_Form& f = rig.f;
     const QString line = f.CommLine_Text.text();
-    if (defect.startsWith(QLatin1String("play "))) {
+    if (defect.startsWith(QLatin1String("play long "))) {
+        f.LMap_Option.setValue(true);
+        rig.store.Save_Setting(QStringLiteral("Maps"), defect.mid(10), QStringLiteral("q2dm9"));
+        rig.showMaps({defect.mid(10)}, 0);
+    } else if (defect.startsWith(QLatin1String("play "))) {
         rig.showMaps({defect.mid(5)}, 0);
     } else if (defect == QLatin1String("rotation split")) {
         rig.c.write(QStringLiteral("C:\\Quake2\\eraser\\maps.txt"), "q2dm1\r\nbase1.bsp\r\n");
@@ -187,6 +242,53 @@ void MatchCheckTest::eachDefectGivesItsFinding() {
         rig.writeBots(
             {"\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20", "\"Ja;ck\" \"female/athena\" 1 2 3 7 0 0 20"});
         chooseBots(rig, {QStringLiteral("Ranger"), QStringLiteral("Ja;ck")});
+    } else if (defect == QLatin1String("detroit")) {
+        rig.writeBots({"\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20",
+                       "\"Detroit 2098\" \"female/athena\" 1 2 3 7 0 0 20"});
+        chooseBots(rig, {QStringLiteral("Ranger"), QStringLiteral("Detroit 2098")});
+    } else if (defect == QLatin1String("broken bot")) {
+        rig.writeBots({"\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20", "\"Blade"});
+    } else if (defect == QLatin1String("memberless team")) {
+        rig.writeBots(
+            {"\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20", "\"Blade\" \"female/athena\" 1 2 3 7 0 0 20"},
+            {"\"Red\" \"R\" \"male/grunt\" [\"Ranger\"]", "\"Blue\" \"B\" \"female/athena\""});
+    } else if (defect == QLatin1String("65 teams") || defect == QLatin1String("team of 33")) {
+        QStringList teams;
+        if (defect == QLatin1String("65 teams")) {
+            for (int i = 0; i < 65; ++i)
+                teams.append(QStringLiteral("\"T%1\" \"T\" \"male/grunt\" [\"Ranger\"]").arg(i));
+        } else {
+            QStringList members;
+            for (int i = 0; i < 33; ++i)
+                members.append(QStringLiteral("\"Ranger\""));
+            teams.append(QStringLiteral("\"Horde\" \"H\" \"male/grunt\" [%1]").arg(members.join(u' ')));
+        }
+        rig.writeBots(
+            {"\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20", "\"Blade\" \"female/athena\" 1 2 3 7 0 0 20"},
+            teams);
+    } else if (defect.startsWith(QLatin1String("65 view weapons"))) {
+        QStringList lines{QStringLiteral("[bots]"),
+                          QStringLiteral("\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20"),
+                          QStringLiteral("\"Blade\" \"female/athena\" 1 2 3 7 0 0 20"),
+                          QStringLiteral("[teams]"), QStringLiteral("[view weapons]")};
+        for (int i = 0; i < 65; ++i)
+            lines.append(QStringLiteral("\"model%1\"").arg(i));
+        rig.c.write(QStringLiteral("C:\\Quake2\\eraser\\bots.cfg"),
+                    lines.join(QStringLiteral("\r\n")).toLatin1());
+        Get_Eraser_Bots(f);
+        f.UseVWep_Check.setChecked(!defect.endsWith(QLatin1String(" off")));
+    } else if (defect == QLatin1String("no bots")) {
+        QFile::remove(rig.c.host(QStringLiteral("C:\\Quake2\\eraser\\bots.cfg")));
+    } else if (defect == QLatin1String("9 categories")) {
+        QByteArray chat;
+        for (int c = 0; c < 9; ++c)
+            chat += "- C" + QByteArray::number(c) + "\r\nfirst\r\nsecond\r\nthird\r\n";
+        rig.c.write(QStringLiteral("C:\\Quake2\\eraser\\chat.txt"), chat);
+    } else if (defect == QLatin1String("stored map")) {
+        f.SMap_Option.setValue(false);
+        rig.store.Save_Setting(QStringLiteral("Maps"), QStringLiteral("The Edge"),
+                               QStringLiteral("q2dm1 +exec evil"));
+        rig.showMaps({QStringLiteral("The Edge")}, 0);
     } else if (defect == QLatin1String("duplicate")) {
         rig.writeBots(
             {"\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20", "\"Ranger\" \"female/athena\" 1 2 3 7 0 0 20"});
@@ -243,6 +345,31 @@ void MatchCheckTest::eachDefectGivesItsFinding() {
     if (f.CommLine_Text.text() == line)
         rig.compose();
     QCOMPARE(lines(rig.check()), expected);
+}
+
+// A finding about a bot of bots.cfg names the bot, and choosing it selects that bot on Bot Config as a click
+// in the list would (its settings shown); other findings leave the roster's selection alone.
+void MatchCheckTest::choosingABotFindingSelectsTheBot() {
+    CheckRig rig;
+    Main_Form& f = rig.f;
+    rig.writeBots({"\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20", "\"Blade\" \"hunter/athena\" 1 2 3 7 0 0 20",
+                   "\"Viper\" \"male/viper\" 1 2 3 4 0 0 20"});
+    f.BotCfg_List.setListIndex(0);
+    rig.showMaps({QStringLiteral("q2dm9")}, 0);
+    rig.compose();
+    const QList<Finding> findings = rig.check();
+    QStringList bots;
+    for (const Finding& finding : findings)
+        bots << finding.bot;
+    QCOMPARE(bots, (QStringList{QString(), QStringLiteral("Blade"), QStringLiteral("Viper")}));
+
+    Choose_Finding(f, findings[2]);
+    QCOMPARE(f.BotCfg_List.listIndex(), 2);
+    QCOMPARE(f.BotSettings_Frame.caption(), QStringLiteral("Viper Settings"));
+    Choose_Finding(f, findings[0]);
+    QCOMPARE(f.BotCfg_List.listIndex(), 2);
+    Choose_Finding(f, findings[1]);
+    QCOMPARE(f.BotSettings_Frame.caption(), QStringLiteral("Blade Settings"));
 }
 
 void MatchCheckTest::pakDirectoryIsReadFromItsTable() {
@@ -368,6 +495,8 @@ void MatchCheckTest::windowLineFollowsCompositionsAndLaunchAsks() {
                  "The match will not start as it is set up:\n\nC:\\Quake2\\eraser\\gamex86.dll is missing, "
                  "so the game cannot load the add-on\n\nLaunch anyway?"));
     QCOMPARE(rig.dialogs.questions().first().title, QStringLiteral("Match Check"));
+    // Enter does not launch a match that will not start.
+    QCOMPARE(rig.dialogs.questions().first().preferred, DefaultAnswer::No);
     QCOMPARE(rig.starter.starts.size(), 0);
     rig.dialogs.answers = {true};
     f.Launch_Com.click();
@@ -423,39 +552,62 @@ void MatchCheckTest::linuxEngineNeedsItsOwnLibrary_data() {
         "engine"); // the engine's file in the game folder: "x86-64", "not executable", ""
     QTest::addColumn<QString>("library");  // what eraser holds: "game.so x86-64", "game.so i386", "game.so
                                            // text", "gamex86.dll" (the Windows build only), ""
-    QTest::addColumn<QString>("expected"); // ENGINE stands for the engine's host path
+    QTest::addColumn<QString>("expected"); // ENGINE stands for the engine's host path, HOME for $HOME
+    QTest::addColumn<QStringList>("home"); // files of ~/.yq2/eraser
     QTest::newRow("engine and library of one machine") << "x86-64"
                                                        << "game.so x86-64"
-                                                       << "";
+                                                       << "" << QStringList{};
+    QTest::newRow("the engine's home folder comes first")
+        << "x86-64"
+        << "game.so x86-64"
+        << "warning: HOME/.yq2/eraser/game.so is read by Yamagi Quake II before C:\\Quake2\\eraser\\game.so, "
+           "so the match does not use the game folder's: remove or rename it [Quake Config]\n"
+           "warning: HOME/.yq2/eraser/launcher.cfg is read by Yamagi Quake II before "
+           "C:\\Quake2\\eraser\\launcher.cfg, so the match does not use the game folder's: remove or rename "
+           "it [Quake Config]"
+        << QStringList{"game.so", "launcher.cfg", "bots.cfg"};
+    QTest::newRow("only the add-on's Linux release of 1998")
+        << "x86-64"
+        << "gamei386.so"
+        << "error: C:\\Quake2\\eraser holds gamei386.so, the add-on's 32-bit Linux library, which only a "
+           "32-bit x86 engine loads under that name, such as id's Quake 2 3.20 for Linux (choose it as Other "
+           "engine); Yamagi Quake II needs game.so [Quake Config]"
+        << QStringList{};
     QTest::newRow("add-on built for Windows only")
         << "x86-64"
         << "gamex86.dll"
         << "error: C:\\Quake2\\eraser holds only gamex86.dll: the add-on is built for Windows only, and "
            "Yamagi "
-           "Quake II needs its Linux library game.so [Quake Config]";
+           "Quake II needs its Linux library game.so [Quake Config]"
+        << QStringList{};
     QTest::newRow("no library at all") << "x86-64"
                                        << ""
                                        << "error: C:\\Quake2\\eraser has no game.so, so Yamagi Quake II "
-                                          "cannot load the add-on [Quake Config]";
+                                          "cannot load the add-on [Quake Config]"
+                                       << QStringList{};
     QTest::newRow("library of another machine") << "x86-64"
                                                 << "game.so i386"
                                                 << "error: C:\\Quake2\\eraser\\game.so is built for 32-bit "
                                                    "x86 and Yamagi Quake II for x86-64, so the "
-                                                   "engine cannot load the add-on [Quake Config]";
+                                                   "engine cannot load the add-on [Quake Config]"
+                                                << QStringList{};
     QTest::newRow("library that is no ELF file") << "x86-64"
                                                  << "game.so text"
                                                  << "error: C:\\Quake2\\eraser\\game.so is no Linux library, "
                                                     "so Yamagi Quake II cannot load the add-on "
-                                                    "[Quake Config]";
+                                                    "[Quake Config]"
+                                                 << QStringList{};
     QTest::newRow("engine not executable") << "not executable"
                                            << "game.so x86-64"
                                            << "error: ENGINE may not be run (it is not executable), so "
-                                              "Yamagi Quake II cannot start [Quake Config]";
+                                              "Yamagi Quake II cannot start [Quake Config]"
+                                           << QStringList{};
     QTest::newRow("engine nowhere")
         << ""
         << "game.so x86-64"
         << "error: Yamagi Quake II (quake2) was not found in the game folder or on "
-           "PATH [Quake Config]";
+           "PATH [Quake Config]"
+        << QStringList{};
 }
 
 // With a Linux engine the check asks neither for quake2.exe nor for Wine, but for the engine and the add-on's
@@ -464,7 +616,14 @@ void MatchCheckTest::linuxEngineNeedsItsOwnLibrary() {
     QFETCH(QString, engine);
     QFETCH(QString, library);
     QFETCH(QString, expected);
+    QFETCH(QStringList, home);
     CheckRig rig;
+    const QByteArray homeBefore = qgetenv("HOME");
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", homeBefore); });
+    const QString homeDir = rig.c.dir.filePath(QStringLiteral("home"));
+    qputenv("HOME", QFile::encodeName(homeDir));
+    for (const QString& file : home)
+        writeHostFile(homeDir + QStringLiteral("/.yq2/eraser/") + file, "x");
     // A PATH that holds no engine, so only the game folder's counts.
     const QByteArray path = qgetenv("PATH");
     const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
@@ -487,8 +646,11 @@ void MatchCheckTest::linuxEngineNeedsItsOwnLibrary() {
         rig.c.write(so, makeElf(3, 1));
     else if (library == QLatin1String("game.so text"))
         rig.c.write(so, "not a library");
+    else if (library == QLatin1String("gamei386.so"))
+        rig.c.write(QStringLiteral("C:\\Quake2\\eraser\\gamei386.so"), makeElf(3, 1));
     rig.f.Engine_Combo.pick(int(EngineKind::Yamagi));
     rig.compose();
     rig.host = Probe_Host(rig.f);
-    QCOMPARE(lines(rig.check()), expected.replace(QStringLiteral("ENGINE"), engineFile));
+    QCOMPARE(lines(rig.check()),
+             expected.replace(QStringLiteral("ENGINE"), engineFile).replace(QStringLiteral("HOME"), homeDir));
 }

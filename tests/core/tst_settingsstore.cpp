@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -327,6 +328,11 @@ private Q_SLOTS:
     }
 
     void defaultPathIsInTheConfigFolder() {
+        // Qt's test locations lie under the home folder: a scratch one, so the user's is left alone.
+        QTemporaryDir home;
+        const QByteArray homeBefore = qgetenv("HOME");
+        const auto restoreHome = qScopeGuard([&] { qputenv("HOME", homeBefore); });
+        qputenv("HOME", QFile::encodeName(home.path()));
         QStandardPaths::setTestModeEnabled(true);
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
         QDir(folder).removeRecursively();

@@ -37,17 +37,17 @@ class TestGameFormats : public QObject {
     }
 
     Map_Facts factsOf(const QByteArray& bytes) {
-        QFile file(write(QStringLiteral("map.bsp"), bytes));
-        if (!file.open(QIODevice::ReadOnly))
+        const Result<GuardedFile> file = GuardedFile::open(write(QStringLiteral("map.bsp"), bytes));
+        if (!file)
             qFatal("cannot read the fixture");
-        return Read_Map_Facts(file, 0, file.size());
+        return Read_Map_Facts(file.value(), 0, file.value().size());
     }
 
     Bsp_Geometry geometryOf(const QByteArray& bytes) {
-        QFile file(write(QStringLiteral("map.bsp"), bytes));
-        if (!file.open(QIODevice::ReadOnly))
+        const Result<GuardedFile> file = GuardedFile::open(write(QStringLiteral("map.bsp"), bytes));
+        if (!file)
             qFatal("cannot read the fixture");
-        return Read_Bsp_Geometry(file, 0, file.size());
+        return Read_Bsp_Geometry(file.value(), 0, file.value().size());
     }
 
 private Q_SLOTS:
@@ -87,9 +87,9 @@ private Q_SLOTS:
         QVERIFY(directory.contains("maps/edge.bsp"));
         const PakFile entry = directory.files.value("maps/edge.bsp");
         QCOMPARE(entry.offset, 12 + other.bytes().size());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const Map_Facts facts = Read_Map_Facts(file, entry.offset, entry.length);
+        const Result<GuardedFile> file = GuardedFile::open(path);
+        QVERIFY(file);
+        const Map_Facts facts = Read_Map_Facts(file.value(), entry.offset, entry.length);
         QCOMPARE(facts.longName, QStringLiteral("The Edge\nby id Software"));
         QCOMPARE(facts.spawnPoints.size(), 3);
     }

@@ -64,24 +64,37 @@ private Q_SLOTS:
         qputenv("SKARNHOLD_PEER", "one two");
     }
 
-    // The line shown is what starts: the engine by its host path, the words after it, the game folder as
-    // the working folder; a folder the engine would split at its blanks is not named as basedir.
+    // The line shown is what starts: the engine by its host path, the game folder as each engine reads it
+    // whole (Yamagi Quake II by -datadir; Q2PRO by basedir, and libdir, the only folder it loads the game
+    // library from), the words after it, and the game folder as the working folder. A folder with blanks
+    // is quoted in the line and reaches the engine as one argument.
     void startsTheComposedLine_data() {
         QTest::addColumn<QString>("game");
         QTest::addColumn<int>("engine");
         QTest::addColumn<QString>("program");
-        QTest::addColumn<bool>("basedir");
+        QTest::addColumn<QString>("pieces");              // in the line; "%1" is the game folder's host path
+        QTest::addColumn<QStringList>("folderArguments"); // what the engine gets for them
         QTest::newRow("Yamagi Quake II")
-            << QStringLiteral("C:\\Quake2") << int(EngineKind::Yamagi) << QStringLiteral("quake2") << true;
+            << QStringLiteral("C:\\Quake2") << int(EngineKind::Yamagi) << QStringLiteral("quake2")
+            << QStringLiteral(" -datadir %1") << QStringList{"-datadir", "%1"};
+        QTest::newRow("Yamagi Quake II, folder with blanks")
+            << QStringLiteral("D:\\Games & Co\\Quake 2") << int(EngineKind::Yamagi)
+            << QStringLiteral("quake2") << QStringLiteral(" -datadir \"%1\"")
+            << QStringList{"-datadir", "%1"};
+        QTest::newRow("Q2PRO") << QStringLiteral("C:\\Quake2") << int(EngineKind::Q2pro)
+                               << QStringLiteral("q2pro") << QStringLiteral(" +set basedir %1 +set libdir %1")
+                               << QStringList{"+set", "basedir", "%1", "+set", "libdir", "%1"};
         QTest::newRow("Q2PRO, folder with blanks")
             << QStringLiteral("D:\\Games & Co\\Quake 2") << int(EngineKind::Q2pro) << QStringLiteral("q2pro")
-            << false;
+            << QStringLiteral(" +set basedir \"%1\" +set libdir \"%1\"")
+            << QStringList{"+set", "basedir", "%1", "+set", "libdir", "%1"};
     }
     void startsTheComposedLine() {
         QFETCH(QString, game);
         QFETCH(int, engine);
         QFETCH(QString, program);
-        QFETCH(bool, basedir);
+        QFETCH(QString, pieces);
+        QFETCH(QStringList, folderArguments);
         LaunchRig rig(game);
         const QString folder = rig.gameHost();
         installStandIn(folder, program);
@@ -97,9 +110,14 @@ private Q_SLOTS:
         rig.f.Engine_Combo.pick(engine);
 
         const QString line = rig.line();
-        QCOMPARE(line, folder + QLatin1Char('/') + program +
-                           (basedir ? QStringLiteral(" +set basedir ") + folder : QString()) + Rest);
-        QCOMPARE(rig.f.EnginePath_Label.caption(), folder + QLatin1Char('/') + program);
+        // The engine as a shell word: a folder with blanks (or "&") is quoted, so that the line copied into a
+        // shell starts this program.
+        const QString path = folder + QLatin1Char('/') + program;
+        const bool plain = !folder.contains(QLatin1Char(' '));
+        QCOMPARE(line, (plain ? path : QLatin1Char('\'') + path + QLatin1Char('\'')) + pieces.arg(folder) + Rest);
+        QCOMPARE(rig.f.EnginePath_Label.caption(), path);
+        QCOMPARE(rig.f.ExeLaunch_Option.caption(),
+                 QStringLiteral("Launch using the '%1' program").arg(program));
         // The add-on built for Linux reads the same files.
         QCOMPARE(rig.cfg(), wineCfg);
 
@@ -128,7 +146,10 @@ private Q_SLOTS:
         QVERIFY2(log.contains("stand-in engine ran\n"), log.constData());
         const Record record = waitForRecord(folder);
         QVERIFY2(!record.arguments.isEmpty(), "the stand-in engine did not run");
-        QCOMPARE(record.arguments.join(QLatin1Char(' ')), line);
+        for (QString& argument : folderArguments)
+            argument = argument.arg(folder);
+        QCOMPARE(record.arguments,
+                 QStringList{path} + folderArguments + Rest.split(QLatin1Char(' '), Qt::SkipEmptyParts));
         QCOMPARE(record.workingFolder, folder);
         QVERIFY(record.environment.contains(QStringLiteral("SKARNHOLD_PEER=one two")));
     }
@@ -146,11 +167,12 @@ private Q_SLOTS:
         QVERIFY(!rig.f.BatchLaunch_Option.enabled());
         QVERIFY(rig.f.ExeLaunch_Option.value());
         QVERIFY(!rig.f.Batch_File.enabled());
-        QVERIFY(rig.line().startsWith(rig.gameHost() + QStringLiteral("/quake2 +set basedir ")));
+        QVERIFY(rig.line().startsWith(rig.gameHost() + QStringLiteral("/quake2 -datadir ")));
         rig.f.BotChat_Check.click();
         QCOMPARE(rig.script(), wineScript);
 
         rig.f.Engine_Combo.pick(int(EngineKind::Wine));
+        QCOMPARE(rig.f.ExeLaunch_Option.caption(), QStringLiteral("Launch using the 'quake2.exe' file"));
         QVERIFY(rig.f.BatchLaunch_Option.enabled());
         QVERIFY(rig.f.BatchLaunch_Option.value());
         QVERIFY(rig.f.Batch_File.enabled());
@@ -173,7 +195,7 @@ private Q_SLOTS:
         rig.f.Engine_Combo.pick(int(EngineKind::Yamagi));
         QCOMPARE(rig.f.ExeFound_Label.caption(), QStringLiteral("Correct directory"));
         QCOMPARE(rig.f.UseBot_List.items(), QStringList{QStringLiteral("Eraser Bot")});
-        QVERIFY(rig.line().startsWith(QStringLiteral("quake2 +set basedir ") +
+        QVERIFY(rig.line().startsWith(QStringLiteral("quake2 -datadir ") +
                                       rig.fs.hostPath(QStringLiteral("C:\\Quake2"))));
     }
 

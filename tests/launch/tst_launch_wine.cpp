@@ -95,8 +95,12 @@ private Q_SLOTS:
         qunsetenv("SKARNHOLD_RUNNER");
         qputenv("WINEPREFIX", QFile::encodeName(prefix));
         qputenv("WINEDEBUG", "-all");
-        // No offer to install Mono or Gecko while the prefix is made.
-        qputenv("WINEDLLOVERRIDES", "mscoree,mshtml=");
+        // No offer to install Mono or Gecko while the prefix is made, and no menu entries for its programs.
+        qputenv("WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d");
+        // Wine keeps its desktop folders under the home folder: the scratch one, never the user's.
+        qputenv("HOME", QFile::encodeName(home.filePath(QStringLiteral("home"))));
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            qunsetenv(variable);
         QProcess boot;
         boot.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         boot.start(QStringLiteral("wine"), {QStringLiteral("wineboot"), QStringLiteral("-i")});

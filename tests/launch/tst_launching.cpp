@@ -547,6 +547,7 @@ private Q_SLOTS:
         QCOMPARE(rig.dialogs.questions().size(), 1);
         QCOMPARE(rig.dialogs.questions().first().text,
                  QStringLiteral("Quake 2 is already running (started 0:00 ago). Start another copy?"));
+        QCOMPARE(rig.dialogs.questions().first().preferred, DefaultAnswer::No);
 
         QFile log(start.logFile);
         QVERIFY(log.open(QIODevice::Append));

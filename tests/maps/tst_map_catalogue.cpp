@@ -104,6 +104,7 @@ void MapCatalogueTest::resetRestoresPresetsAndDropsAdditions() {
                             "default values? This will affect Deathmatch/Teamplay and CTF maps."));
     QCOMPARE(questions[0].title, QStringLiteral("Reset all map data to defaults?"));
     QCOMPARE(questions[0].icon, MessageIcon::Warning);
+    QCOMPARE(questions[0].preferred, DefaultAnswer::No);
 
     QCOMPARE(rig.store.Read_Setting(MapsSection, QStringLiteral("The Pits")), QStringLiteral("q2dm5"));
     QCOMPARE(rig.store.Read_Setting(MapsSection, QStringLiteral("My Map")), QString());

@@ -319,6 +319,7 @@ void MapEditorTest::deleteAsksAndRemovesTheSelectedEntry() {
     QCOMPARE(questions[0].text, QStringLiteral("Are you sure you want to delete this map from the list?"));
     QCOMPARE(questions[0].title, QStringLiteral("Delete Confirmation"));
     QCOMPARE(questions[0].icon, MessageIcon::None);
+    QCOMPARE(questions[0].preferred, DefaultAnswer::No);
     QCOMPARE(rig.store.Read_Setting(CTFMapsSection, QStringLiteral("Outlands")),
              yes ? QString() : QStringLiteral("q2ctf4"));
     QCOMPARE(rig.store.Read_Setting(MapsSection, QStringLiteral("Outlands")), QStringLiteral("strike"));

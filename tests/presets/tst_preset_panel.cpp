@@ -97,6 +97,9 @@ void PresetPanelTest::namesAreCheckedAndAReplaceIsAsked() {
                                        "Save Preset As: A preset \"Quick\" exists already. Replace it?",
                                        "Save Preset As: Name of the new preset:",
                                        "Save Preset As: A preset \"Quick\" exists already. Replace it?"}));
+    QCOMPARE(rig.fx.dialogs.questions().size(), 2);
+    for (const auto& question : rig.fx.dialogs.questions())
+        QCOMPARE(question.preferred, DefaultAnswer::No);
     QCOMPARE(Read_Preset(rig.fx.store, QStringLiteral("Quick"))->options.value(9),
              (QPair<QString, QString>{"Skill", "0"}));
     QCOMPARE(rig.panel.names(), QStringList{"Quick"});
@@ -129,6 +132,8 @@ void PresetPanelTest::renameAndDeleteTheCurrentPreset() {
     QVERIFY(!rig.panel.changed());
     QCOMPARE(rig.calls().mid(1), (QStringList{"Delete Preset: Delete the preset \"Renamed\"?",
                                               "Delete Preset: Delete the preset \"Renamed\"?"}));
+    for (const auto& question : rig.fx.dialogs.questions())
+        QCOMPARE(question.preferred, DefaultAnswer::No);
 }
 
 void PresetPanelTest::aPresetDeletedByAnotherCopy() {

@@ -15,10 +15,13 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTreeWidget>
 
 // The window over the real handlers: what the user does in the widgets reaches the game's files, and what
@@ -34,6 +37,8 @@ private Q_SLOTS:
     void unavailableDriveSaysSoAndGoesBack();
     void launchedGameShowsInTheStatusLineUntilItEnds();
     void presetRowChoosesSavesAndShowsChanged();
+    void presetChosenLastIsShownAfterARestart();
+    void logViewerNamesItsFileAndWrapsLongLines();
 };
 
 namespace {
@@ -251,6 +256,72 @@ void EndToEndTest::presetRowChoosesSavesAndShowsChanged() {
     QCOMPARE(combo->count(), 2);
     QVERIFY(!app.window->findChild<QAction*>(QStringLiteral("PresetExport_MenuItem"))->isEnabled());
     QVERIFY(app.window->findChild<QAction*>(QStringLiteral("PresetImport_MenuItem"))->isEnabled());
+}
+
+// The preset chosen last is still the current one after a restart, unchanged; once it is deleted, the next
+// start shows none.
+void EndToEndTest::presetChosenLastIsShownAfterARestart() {
+    auto restart = [](Started& app) {
+        Form_Unload(app.fx.f());
+        app.window.reset();
+        app.fx.form = Create_Main_Form(Services{app.fx.store, app.fx.fs, app.fx.dialogs, app.fx.starter});
+        Form_Load(app.fx.f());
+        app.window = std::make_unique<MainWindow>(app.fx.f());
+        app.window->show();
+        return app.window->findChild<QComboBox*>(QStringLiteral("Preset_Combo"));
+    };
+    Started app([](Main_Form& form) {
+        form.BotSkill_Combo.pick(4); // "3"
+        Save_Preset(form.store, Preset_From_Form(form, QStringLiteral("Hard")));
+        form.BotSkill_Combo.pick(0); // "Auto"
+        Save_Preset(form.store, Preset_From_Form(form, QStringLiteral("Easy")));
+    });
+    auto* combo = app.window->findChild<QComboBox*>(QStringLiteral("Preset_Combo"));
+    QCOMPARE(combo->currentIndex(), -1);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(combo->currentText(), QStringLiteral("Easy"));
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(combo->currentText(), QStringLiteral("Hard"));
+
+    combo = restart(app);
+    QCOMPARE(combo->currentText(), QStringLiteral("Hard"));
+    QVERIFY(app.commandLine().contains(QLatin1String(" +skill 3 ")));
+    QVERIFY(!app.window->findChild<QLabel*>(QStringLiteral("PresetChanged_Label"))
+                 ->isVisibleTo(app.window.get()));
+    QVERIFY(app.window->findChild<QAction*>(QStringLiteral("PresetSave_MenuItem"))->isEnabled());
+
+    app.fx.dialogs.answers << true;
+    app.window->findChild<QAction*>(QStringLiteral("PresetDelete_MenuItem"))->trigger();
+    combo = restart(app);
+    QCOMPARE(combo->currentIndex(), -1);
+    QCOMPARE(combo->count(), 1);
+}
+
+// The viewer says which file it shows, wraps a long line to its width, and shows it whole on one line when
+// the player turns wrapping off.
+void EndToEndTest::logViewerNamesItsFileAndWrapsLongLines() {
+    QTemporaryDir scratch;
+    const QString file = scratch.filePath(QStringLiteral("2026-12-13 10.00.00 quake2.log"));
+    const QByteArray longLine =
+        "Command line: C:\\Quake2\\quake2.exe" + QByteArray(" +set bot_chat 1").repeated(40);
+    writeHostFile(file, longLine + "\nwine: could not load the game\n");
+    GameLogViewer viewer;
+    viewer.showLog(file);
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QCOMPARE(viewer.findChild<QLabel*>(QStringLiteral("GameLogFile_Label"))->text(),
+             QStringLiteral("Showing ") + QDir::toNativeSeparators(file));
+    auto* text = viewer.findChild<QPlainTextEdit*>(QStringLiteral("GameLog_Text"));
+    auto* wrap = viewer.findChild<QAbstractButton*>(QStringLiteral("GameLogWrap_Check"));
+    QCOMPARE(wrap->text(), QStringLiteral("&Wrap long lines"));
+    QVERIFY(wrap->isChecked());
+    QCOMPARE(text->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QVERIFY(text->document()->firstBlock().layout()->lineCount() > 1);
+    QVERIFY(!text->horizontalScrollBar()->isVisible());
+    wrap->click();
+    QCOMPARE(text->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(text->document()->firstBlock().layout()->lineCount(), 1);
+    QCOMPARE(text->toPlainText(), QString::fromLatin1(longLine + "\nwine: could not load the game\n"));
 }
 
 QTEST_MAIN(EndToEndTest)

@@ -53,8 +53,12 @@ private Q_SLOTS:
     void closingRunsShutDownOnce();
     void fitsTheScreenWithoutClippingText();
     void followsTheSystemPalette();
+    void startUpMessagesComeInOneBoxOverTheWindow_data();
+    void startUpMessagesComeInOneBoxOverTheWindow();
     void dialogsAskWithQtBoxes_data();
     void dialogsAskWithQtBoxes();
+    void enterGivesTheQuestionsDefaultAnswer_data();
+    void enterGivesTheQuestionsDefaultAnswer();
 };
 
 namespace {
@@ -519,6 +523,11 @@ void WindowTest::everyControlExplainsItselfInATip() {
     QCOMPARE(
         window.findChild<QWidget*>(QStringLiteral("Flag_Check(12)"))->toolTip(),
         QStringLiteral("A player who reaches the map's exit ends the match; without it the exit kills."));
+    // What the box does with an empty value, as leaving it does.
+    QCOMPARE(window.findChild<QWidget*>(QStringLiteral("Lag_Text"))->toolTip(),
+             QStringLiteral("Your own network delay in milliseconds (1 to 999), which the bots take into "
+                            "account. Use 1 when you play on this computer: an empty box or 0 becomes 1 when "
+                            "you leave it."));
     // While disabled, the program's reason is the tip.
     rig.f().CTF_Option.setToolTip(QStringLiteral("CTF is not installed for the Eraser Bot"));
     rig.f().CTF_Option.setEnabled(false);
@@ -677,6 +686,93 @@ void WindowTest::dialogsAskWithQtBoxes() {
     QVERIFY(!seenText.isEmpty());
     if (kind != QLatin1String("input"))
         QCOMPARE(seenIcon, boxIcons.value(icon));
+}
+
+// Start-up runs before the window is there: what it says waits, and comes in one box over the window, with
+// the first question (the offer of a game folder found) when there is one.
+void WindowTest::startUpMessagesComeInOneBoxOverTheWindow_data() {
+    QTest::addColumn<bool>("asks");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("welcome and the found folder")
+        << true
+        << "Welcome! You have successfully installed version 1.06.\n\nSaved path no longer exists!!!\n\n"
+           "Use the Quake 2 folder found at C:\\Games\\Quake2?"
+        << "Quake 2 Found" << int(QMessageBox::Question);
+    QTest::newRow("no folder found: the messages alone")
+        << false << "Welcome! You have successfully installed version 1.06.\n\nSaved path no longer exists!!!"
+        << "Successful Install" << int(QMessageBox::Critical);
+}
+
+void WindowTest::startUpMessagesComeInOneBoxOverTheWindow() {
+    QFETCH(bool, asks);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QFETCH(int, icon);
+    struct Box {
+        QString text, title;
+        QMessageBox::Icon icon;
+        QWidget* parent;
+    };
+    QList<Box> boxes;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes.append({box->text(), box->windowTitle(), box->icon(), box->parentWidget()});
+            box->button(box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok)->click();
+        }
+    });
+    watch.start(10);
+    QtDialogs dialogs;
+    dialogs.hold();
+    dialogs.message(QStringLiteral("Welcome! You have successfully installed version 1.06."),
+                    QStringLiteral("Successful Install"), MessageIcon::Information);
+    dialogs.message(QStringLiteral("Saved path no longer exists!!!"), QStringLiteral("Path Error"),
+                    MessageIcon::Critical);
+    QWidget window;
+    dialogs.setParentWindow(&window);
+    window.show();
+    QCOMPARE(boxes.size(), 0);
+
+    if (asks)
+        QVERIFY(dialogs.question(QStringLiteral("Use the Quake 2 folder found at C:\\Games\\Quake2?"),
+                                 QStringLiteral("Quake 2 Found"), MessageIcon::Question));
+    dialogs.release();
+    // Said once: later messages show at once, each in its box.
+    dialogs.message(QStringLiteral("Later"), QStringLiteral("Later"), MessageIcon::Information);
+
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[0].text, text);
+    QCOMPARE(boxes[0].title, title);
+    QCOMPARE(int(boxes[0].icon), icon);
+    QCOMPARE(boxes[0].parent, &window);
+    QCOMPARE(boxes[1].text, QStringLiteral("Later"));
+}
+
+void WindowTest::enterGivesTheQuestionsDefaultAnswer_data() {
+    QTest::addColumn<int>("preferred");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("Yes by default") << int(DefaultAnswer::Yes) << true;
+    QTest::newRow("No by default, where Yes does harm") << int(DefaultAnswer::No) << false;
+}
+
+// Enter on a question presses the button the logic chose as the default, whichever has the focus first.
+void WindowTest::enterGivesTheQuestionsDefaultAnswer() {
+    QFETCH(int, preferred);
+    QFETCH(bool, answer);
+    QtDialogs dialogs;
+    QString focused;
+    QTimer::singleShot(0, this, [&focused] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        focused = box->defaultButton() ? box->defaultButton()->text() : QString();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QCOMPARE(dialogs.question(QStringLiteral("The match will not start as it is set up. Launch anyway?"),
+                              QStringLiteral("Match Check"), MessageIcon::Warning, DefaultAnswer(preferred)),
+             answer);
+    QCOMPARE(focused, answer ? QStringLiteral("&Yes") : QStringLiteral("&No"));
 }
 
 QTEST_MAIN(WindowTest)

@@ -77,11 +77,7 @@ void restoreGameDirectory(Main_Form& form, const QString& savedPath) {
     if (!entered && !Enter_Directory(form.fs, form.StartupDir).ok())
         return;
     showGameDirectory(form);
-    if (Game_Directory_Correct(form) || !form.Find_Game_Folders)
-        return;
-    const QString found = Choose_Found_Game_Folder(form, form.Find_Game_Folders());
-    if (!found.isEmpty() && Enter_Directory(form.fs, found).ok())
-        showGameDirectory(form);
+    Offer_Found_Game_Folder(form);
 }
 
 // Step 10: the batch drive; the game drive stays current when it cannot be made current.
@@ -142,7 +138,12 @@ void Upgrade_Wizard(Main_Form& form) {
     const QString version = stored.value().value_or(NoVersion);
     if (version == NoVersion) {
         // Deleting nothing fails: there were no settings, so this is a first installation.
-        if (!form.store.Delete_Application())
+        const bool removed = form.store.Delete_Application();
+        if (const QString damage = form.store.damage(); !damage.isEmpty()) {
+            form.dialogs.message(damage, QStringLiteral("Settings Not Read"), MessageIcon::Warning);
+            return;
+        }
+        if (!removed)
             form.dialogs.message(QStringLiteral("Welcome! You have successfully installed version ") +
                                      ThisVersion + QLatin1Char('.'),
                                  QStringLiteral("Successful Install"), MessageIcon::Information);
@@ -158,6 +159,14 @@ void Upgrade_Wizard(Main_Form& form) {
     // Written only when it changes, so a store that is read-only is not written at every start.
     if (version != ThisVersion || !stored.value())
         form.store.Save_Setting(Startup, QStringLiteral("Version"), ThisVersion);
+}
+
+void Offer_Found_Game_Folder(Main_Form& form) {
+    if (Game_Directory_Correct(form) || !form.Find_Game_Folders)
+        return;
+    const QString found = Choose_Found_Game_Folder(form, form.Find_Game_Folders());
+    if (!found.isEmpty() && Enter_Directory(form.fs, found).ok())
+        showGameDirectory(form);
 }
 
 void Restore_Saved_Options(Main_Form& form, const Startup_Options& saved) {
@@ -188,6 +197,7 @@ void Restore_Saved_Options(Main_Form& form, const Startup_Options& saved) {
     Restore_CycleMapNames(form, saved.CycleMapNames);
     Restore_BotNum_Combos(form, saved.DMBotEntities, saved.TPBotEntities, saved.CTFBotEntities);
     Restore_FreeClients(form, saved.FreeClients);
+    Restore_Server_Setup(form, saved);
 }
 
 void Form_Load(Main_Form& form) {

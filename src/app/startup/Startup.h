@@ -18,6 +18,11 @@ void Upgrade_Wizard(Main_Form& form);
 // command line. From the game directory on, a step that fails is given up and the next one runs.
 void Form_Load(Main_Form& form);
 
+// When the game folder restored is not the game's and folders were found in the usual places, offers them
+// (with Find_Game_Folders set) and enters the one taken. Form_Load does this itself when Find_Game_Folders is
+// set before it; the window sets it after, to ask once it is shown.
+void Offer_Found_Game_Folder(Main_Form& form);
+
 // The restore of the saved options into the controls, in start-up's order and through the same handling:
 // the bot in use, the skill, the game and batch folders (with the usual message for a folder that is gone),
 // the add-on, the style, spawning, limits, check boxes, latency, map names, bot numbers and free clients.

@@ -132,14 +132,24 @@ bool writeSampleGame(const QString& hostRoot, const SampleGameSize& size) {
         const QString model = models.isEmpty() ? QStringLiteral("male") : models[b % models.size()];
         bots.append(botLine(name, model + QLatin1Char('/') + kSkins[b % 3], b));
     }
+    const auto members = [](const QStringList& names) {
+        QStringList quoted;
+        for (const QString& name : names)
+            quoted << QLatin1Char('"') + name + QLatin1Char('"');
+        return quoted.join(QLatin1Char(' '));
+    };
     static const QStringList teamNames = {"Red Raiders", "Blue Blazers", "Iron Wolves"};
     static const QStringList teamTags = {"rr", "bb", "iw"};
     bots << QString() << QStringLiteral("[teams]");
     for (int t = 0; t < size.teams; ++t) {
         const QString team = t < teamNames.size() ? teamNames[t] : QStringLiteral("Team %1").arg(t + 1);
+        // The add-on's team line: quoted name, abbreviation and model/skin, then the quoted members in [ ].
+        const QString tag = t < teamTags.size() ? teamTags[t] : QStringLiteral("t%1").arg(t + 1);
+        const QString model = models.isEmpty() ? QStringLiteral("male") : models[t % models.size()];
         bots << (QLatin1Char('"') + team + QLatin1Char('"')).leftJustified(24, QLatin1Char(' ')) +
-                    (t < teamTags.size() ? teamTags[t] : QStringLiteral("t%1").arg(t + 1)) +
-                    QLatin1Char(' ') + names.mid(t * 3, 3).join(QLatin1Char(' '));
+                    QLatin1Char('"') + tag + QStringLiteral("\" \"") + model + QLatin1Char('/') +
+                    kSkins[t % kSkins.size()] + QStringLiteral("\" [") + members(names.mid(t * 3, 3)) +
+                    QLatin1Char(']');
     }
     bots << QStringLiteral("[view weapons]") << QStringLiteral("\"male\"") << QStringLiteral("\"female\"")
          << QStringLiteral("\"cyborg\"");

@@ -5,24 +5,68 @@
 #include "Create_Main_Form.h"
 #include "Dialogs.h"
 #include "FileSystem.h"
+#include "FriendsWindow.h"
 #include "MainWindow.h"
 #include "MapFiles.h"
 #include "MapGallery.h"
+#include "MatchCheckLine.h"
+#include "Oob_Protocol.h"
 #include "Presets.h"
 #include "ProcessStarter.h"
 #include "SampleGame.h"
 #include "SettingsStore.h"
 #include "Startup.h"
 #include "TabStrip.h"
+#include "Wire_Check.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QNetworkDatagram>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QUdpSocket>
 #include <cstdio>
+#include <memory>
+#include <vector>
+
+// A game server on 127.0.0.1 answering "info 34" and "status" as the engine does.
+static std::unique_ptr<QUdpSocket> standInServer(quint16 port, const QByteArray& name, const QByteArray& game,
+                                                 const QByteArray& map, const QList<QByteArray>& players) {
+    auto socket = std::make_unique<QUdpSocket>();
+    if (!socket->bind(QHostAddress(QHostAddress::LocalHost), port) &&
+        !socket->bind(QHostAddress(QHostAddress::LocalHost), 0))
+        return nullptr;
+    QUdpSocket* s = socket.get();
+    QObject::connect(s, &QUdpSocket::readyRead, s, [=] {
+        while (s->hasPendingDatagrams()) {
+            const QNetworkDatagram query = s->receiveDatagram();
+            QByteArray reply;
+            if (query.data() == Oob_Packet("info 34"))
+                reply =
+                    Oob_Packet("info\n" + name.rightJustified(16, ' ') + ' ' + map.rightJustified(8, ' ') +
+                               ' ' + QByteArray::number(players.size()).rightJustified(2, ' ') + "/16\n");
+            else if (query.data() == Oob_Packet("status")) {
+                QByteArray text = "print\n\\gamename\\" + game + "\\hostname\\" + name + "\\mapname\\" + map +
+                                  "\\maxclients\\16\n";
+                for (const QByteArray& player : players)
+                    text += player + '\n';
+                reply = Oob_Packet(text);
+            }
+            if (!reply.isEmpty())
+                s->writeDatagram(reply, query.senderAddress(), quint16(query.senderPort()));
+        }
+    });
+    return socket;
+}
 
 // A made-up map of a few rooms at different heights joined along a winding path, with spawn points.
 static QByteArray sampleMap(quint32 seed, const QByteArray& name) {
@@ -78,6 +122,11 @@ int main(int argc, char** argv) {
             return 1;
     }
     qputenv("XDG_CACHE_HOME", root.filePath(QStringLiteral("cache")).toLocal8Bit());
+    // A Wine prefix whose drive C: is the sample's, so the pictures show no finding of this machine's.
+    const QString prefix = root.filePath(QStringLiteral("prefix"));
+    QDir().mkpath(prefix + QStringLiteral("/dosdevices"));
+    QFile::link(root.path(), prefix + QStringLiteral("/dosdevices/c:"));
+    qputenv("WINEPREFIX", QFile::encodeName(prefix));
     FileSystem::DriveMap drives;
     drives.insert(QLatin1Char('C'), root.path());
     FileSystem fs(drives, root.path() + QStringLiteral("/Quake2"));
@@ -88,6 +137,7 @@ int main(int argc, char** argv) {
     RecordingDialogs dialogs;
     RecordingProcessStarter starter;
     auto form = Create_Main_Form(Services{store, fs, dialogs, starter});
+    Wire_Match_Check(*form);
     Form_Load(*form);
     Main_Form& f = *form;
     f.CTF_Option.setValue(true);
@@ -140,8 +190,69 @@ int main(int argc, char** argv) {
     tabs->setCurrentIndex(0);
     f.Dir1.setPath(QStringLiteral("C:\\"));
     shoot(&window, QStringLiteral("first-start"));
+    // The findings of the match check, listed over the window as a click on its line lists them.
+    tabs->setCurrentIndex(1);
+    f.Dir1.setPath(QStringLiteral("C:\\Quake2"));
+    f.BotChat_Check.click();
+    // Two things a player meets: a skin gone from a bot's model, and a map chosen that is not installed.
+    if (f.DMSpawn_List.count() > 0 && !f.BotRoster.empty()) {
+        const BotRecord& bot = f.BotRoster.front();
+        QFile::remove(
+            root.filePath(QStringLiteral("Quake2/baseq2/players/%1/%2.pcx").arg(bot.Model, bot.Skin)));
+        f.DMSpawn_List.setChecked(0, true);
+    }
+    if (f.Map_List.count() > 0)
+        f.Map_List.click(f.Map_List.count() - 1);
+    if (auto* check = window.findChild<MatchCheckLine*>(); check && check->isVisible()) {
+        check->showFindings();
+        QElapsedTimer shown;
+        shown.start();
+        while (shown.elapsed() < 500)
+            QApplication::processEvents();
+        if (QWidget* list = check->findingsWindow()) {
+            const QRect both = window.frameGeometry().united(list->frameGeometry());
+            const QPixmap screen =
+                window.screen()->grabWindow(0, both.x(), both.y(), both.width(), both.height());
+            const QString file = QDir(out).filePath(QStringLiteral("match-check.png"));
+            if (!screen.save(file))
+                ++failures;
+            std::printf("%s\n", qPrintable(file));
+            list->close();
+        }
+    }
     window.showAbout();
     shoot(window.aboutBox(), QStringLiteral("about"));
     window.aboutBox()->close();
+
+    // Play with Friends, with stand-in servers on 127.0.0.1: the match hosted (its start recorded, not
+    // run) and watched, then the games found.
+    f.Dir1.setPath(QStringLiteral("C:\\Quake2"));
+    const auto own =
+        standInServer(27910, "Friday Frags", "eraser", "q2dm1", {"14 32 \"Kit\"", "9 48 \"Lena\""});
+    const auto other = standInServer(27911, "Lena's Eraser", "eraser", "q2dm3", {"3 61 \"Moe\""});
+    const auto base = standInServer(27912, "Base Server", "baseq2", "base1", {});
+    if (!own || !other || !base)
+        return 1;
+    qputenv("SKARNHOLD_SCAN_TARGETS", QStringLiteral("127.0.0.1:%1,127.0.0.1:%2,127.0.0.1:%3")
+                                          .arg(own->localPort())
+                                          .arg(other->localPort())
+                                          .arg(base->localPort())
+                                          .toLatin1());
+    qputenv("SKARNHOLD_RUNNER", "true");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(root.filePath(QStringLiteral("state"))));
+    f.Server.name = QStringLiteral("Friday Frags");
+    f.Server.port = own->localPort();
+    FriendsWindow* friends = window.friendsWindow();
+    friends->lanAddresses = {QStringLiteral("192.168.1.20")};
+    friends->watchIntervalMs = 100;
+    friends->showHost();
+    friends->findChild<QRadioButton*>(QStringLiteral("PlayListen_Option"))->click();
+    friends->findChild<QPushButton*>(QStringLiteral("StartServer_Com"))->click();
+    QTest::qWait(1500);
+    shoot(friends, QStringLiteral("friends-host"));
+    friends->showFindGames();
+    QTest::qWait(1700);
+    friends->findChild<QTableWidget*>(QStringLiteral("Servers_Table"))->selectRow(0);
+    shoot(friends, QStringLiteral("friends-find"));
     return failures ? 1 : 0;
 }
