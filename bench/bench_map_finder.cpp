@@ -189,5 +189,5 @@ int main(int argc, char** argv) {
     met = bench::report("maps_overhead", drawTimes, 2.0) && met;
     if (sink == 0)
         fail("nothing was read");
-    return met ? 0 : 1;
+    return bench::exitStatus(met);
 }

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 // The Play with Friends window over the form: its settings are the form's, its lists the scan's. Every
 // datagram goes to stand-in servers on 127.0.0.1.
@@ -26,8 +27,14 @@ class TestFriendsWindow : public QObject {
         return w;
     }
 
+    QTemporaryDir state_;
+
 private Q_SLOTS:
-    void initTestCase() { qputenv("SKARNHOLD_SCAN_TARGETS", "127.0.0.1:9"); }
+    void initTestCase() {
+        qputenv("SKARNHOLD_SCAN_TARGETS", "127.0.0.1:9");
+        // The logs of the games a test starts go here, not into the home folder.
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state_.path()));
+    }
 
     void settingsGoIntoTheFormAndTheJoinLine() {
         UiRig rig;
