@@ -17,7 +17,6 @@
 
 class FileSystem;
 
-
 // The names in a folder, found whatever their case, as Windows and Wine find them.
 struct FolderListing {
     bool exists = false;
