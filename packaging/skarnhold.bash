@@ -4,7 +4,7 @@
 # A mode with commands of its own gets a line in _skarnhold_commands.
 
 _skarnhold_options="--settings --preset --drives --engine --print-command-line --launch --wait --map-drives --force --players --json --dedicated --port --name --help --version"
-_skarnhold_modes="settings preset check servers join host"
+_skarnhold_modes="settings preset check maps servers join host"
 
 # The commands of a mode, or nothing for a mode without any.
 _skarnhold_commands() {

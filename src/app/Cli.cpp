@@ -7,6 +7,7 @@
 #include "Game_Search.h"
 #include "Hosting.h"
 #include "Main_Form.h"
+#include "Maps_Command.h"
 #include "Match_Check.h"
 #include "Persisted_Options.h"
 #include "Presets.h"
@@ -344,6 +345,10 @@ Result<CliOptions> parseArguments(const QStringList& arguments) {
             options.mapDrives = true;
         } else if (arg == QLatin1String("check")) {
             error = chooseMode(RunMode::Check, arg);
+        } else if (arg == QLatin1String("maps")) {
+            error = chooseMode(RunMode::Maps, arg);
+        } else if (arg == QLatin1String("--json")) {
+            options.json = true;
         } else if (arg == QLatin1String("--force")) {
             options.force = true;
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
@@ -386,6 +391,10 @@ Result<CliOptions> parseArguments(const QStringList& arguments) {
     if ((options.wait || options.mapDrives) && options.mode != RunMode::Launch)
         return usageError(QStringLiteral("%1 goes with --launch")
                               .arg(options.wait ? QStringLiteral("--wait") : QStringLiteral("--map-drives")));
+    if (options.json && options.mode == RunMode::Net && options.net.word == QLatin1String("servers"))
+        options.net.json = true;
+    else if (options.json && options.mode != RunMode::Maps)
+        return usageError(QStringLiteral("--json goes with maps or servers"));
     if (options.force && options.mode != RunMode::Launch)
         return usageError(QStringLiteral("--force goes with --launch only"));
     return options;
@@ -398,6 +407,7 @@ QString usageText() {
         "       skarnhold [OPTIONS] --launch [--wait] [--map-drives] [--force]\n"
         "                                                 start the game with the saved setup\n"
         "       skarnhold [OPTIONS] check                 tell every reason the saved match would go wrong\n"
+        "       skarnhold [OPTIONS] maps [--json]         list the maps the game finds in its folders\n"
         "       skarnhold [OPTIONS] settings list [SECTION]\n"
         "       skarnhold [OPTIONS] settings get SECTION KEY\n"
         "       skarnhold [OPTIONS] settings set SECTION KEY VALUE\n"
@@ -429,6 +439,11 @@ QString usageText() {
         "start or would crash, \"warning: ...\" when it would start but differ from the setup. --launch\n"
         "prints the same lines on standard error and starts nothing while there is an error, unless\n"
         "--force is given.\n"
+        "\n"
+        "maps lists every map the game finds in the saved game folder (baseq2 and eraser, loose and in\n"
+        "pak0.pak to pak9.pak, a map the game would not reach left out), one a line, tab-separated:\n"
+        "code, long name, deathmatch spawn points, \"ctf\" or \"-\", \"routes\" when the bots know the map\n"
+        "or \"-\", and the file it is in. --json prints the same as a JSON array, with each world's size.\n"
         "\n"
         "servers asks the network for games (\"info 34\" to the broadcast address on ports 27910 to\n"
         "27913, or to the addresses of SKARNHOLD_SCAN_TARGETS, e.g. \"127.0.0.1:27910,127.0.0.1:27911\")\n"
@@ -752,6 +767,9 @@ int runHeadless(const CliOptions& options, ProcessStarter& starter, QTextStream&
     const int code = Noted_Signal() != 0                         ? ExitSignalled + Noted_Signal()
                      : options.mode == RunMode::PrintCommandLine ? printCommandLine(*form, out, err)
                      : options.mode == RunMode::Check            ? check(*form, out)
+                     : options.mode == RunMode::Maps
+                         ? Run_Maps_Command(form->Dir1.path(), host.value()->fs.hostPath(form->Dir1.path()),
+                                            options.json, out, err)
                      : options.mode == RunMode::Net ? joinOrHost(*form, watched, dialogs, options, out, err)
                                                     : launch(*form, watched, dialogs, options, err);
     Form_Unload(*form);

@@ -16,7 +16,7 @@ class ProcessStarter;
 struct Main_Form;
 
 // What one run of the program does, chosen by its arguments.
-enum class RunMode { Window, PrintCommandLine, Launch, Check, Settings, Preset, Help, Version, Net };
+enum class RunMode { Window, PrintCommandLine, Launch, Check, Settings, Preset, Help, Version, Maps, Net };
 
 // Exit codes of the command-line modes, for scripts.
 enum ExitCode : int {
@@ -43,8 +43,9 @@ struct CliOptions {
     // The preset command and its operands: "list", "save" NAME, "delete" NAME, "show" NAME, "export" NAME
     // FILE, "import" FILE [NAME], "shortcut" NAME [FILE].
     QStringList presetCommand;
-    QString preset;  // --preset: the preset the window, --print-command-line or --launch starts on
-    Net_Command net; // servers, join, host
+    QString preset;    // --preset: the preset the window, --print-command-line or --launch starts on
+    Net_Command net;   // servers, join, host
+    bool json = false; // maps --json
 };
 
 // Parses the arguments that follow the program name. Global options may come before the mode; everything

@@ -7,31 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
-
-FileStamp Stamp_Of(const QString& hostPath) {
-    FileStamp stamp;
-#ifdef Q_OS_UNIX
-    struct stat info {};
-    if (::stat(QFile::encodeName(hostPath).constData(), &info) != 0)
-        return stamp;
-    stamp.exists = true;
-    stamp.size = qint64(info.st_size);
-    stamp.modified = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    stamp.changed = qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
-#else
-    const QFileInfo info(hostPath);
-    if (!info.exists())
-        return stamp;
-    stamp.exists = true;
-    stamp.size = info.size();
-    stamp.modified = info.lastModified().toMSecsSinceEpoch() * 1000000;
-#endif
-    return stamp;
-}
-
 template <class T, class Read>
 const T& Check_Cache::cached(Table<T>& table, const QString& path, Read read, bool readMissing) {
     Entry<T>& entry = table[path];

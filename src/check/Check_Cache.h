@@ -3,6 +3,7 @@
 #include "Addon_Files.h"
 #include "BotRecord.h"
 #include "Finding.h"
+#include "Game_File.h"
 #include "Map_Cycle.h"
 #include "Pak_Directory.h"
 
@@ -15,17 +16,6 @@
 #include <vector>
 
 class FileSystem;
-
-// What a file's size and modification time were when it was last read; a file read again only when they
-// change costs the check one stat.
-struct FileStamp {
-    bool exists = false;
-    qint64 size = 0;
-    qint64 modified = 0; // nanoseconds
-    qint64 changed = 0;  // of the inode (a new mode or owner), nanoseconds
-    bool operator==(const FileStamp&) const = default;
-};
-FileStamp Stamp_Of(const QString& hostPath);
 
 // The names in a folder, found whatever their case, as Windows and Wine find them.
 struct FolderListing {

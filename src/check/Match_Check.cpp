@@ -342,11 +342,11 @@ private:
         for (const BotLine& bot : file.bots) {
             const QString key = bot.bot.Name.toLower();
             if (const BotLine* first = byName.value(key))
-                botWarning(bot.bot.Name,
-                           QStringLiteral("Two bots are named %1 (bots.cfg lines %2 and %3), and "
-                                          "only the first of them can spawn")
-                               .arg(quoted(bot.bot.Name), QString::number(first->line),
-                                    QString::number(bot.line)));
+                botWarning(
+                    bot.bot.Name,
+                    QStringLiteral("Two bots are named %1 (bots.cfg lines %2 and %3), and "
+                                   "only the first of them can spawn")
+                        .arg(quoted(bot.bot.Name), QString::number(first->line), QString::number(bot.line)));
             else
                 byName.insert(key, &bot);
         }
@@ -533,7 +533,8 @@ private:
             return;
         const QString text = argumentText(line);
         const QList<Word> words = engineWords(text);
-        if (words.size() + 1 > MaxArguments)
+        // Q2PRO reads its arguments as the system hands them over, with no such limit.
+        if (words.size() + 1 > MaxArguments && Engine_Kind(form_) != EngineKind::Q2pro)
             error(
                 FixPage::QuakeConfig,
                 QStringLiteral("The command line has %1 arguments, and the game stops with an error above %2")

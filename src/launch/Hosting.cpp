@@ -101,9 +101,9 @@ Result<QString> Server_Command_Line(const Main_Form& form, const QString& matchL
     if (server.mode == Play_Mode::Dedicated)
         line += QStringLiteral(" +set dedicated 1");
     line += QStringLiteral(" +set maxclients %1 +set port %2").arg(slots.maxClients).arg(server.port);
-    // Q2PRO reads its arguments into the console's own buffer, without the 50-argument table of the others.
+    // Q2PRO reads its arguments as the system hands them over, with no such limit.
     const qsizetype words = Game_Arguments(line).size();
-    if (words > MostArguments && !(Native_Engine_Chosen(form) && Engine_Kind(form) == EngineKind::Q2pro))
+    if (words > MostArguments && Engine_Kind(form) != EngineKind::Q2pro)
         return Result<QString>::failure(
             QStringLiteral("The server's command line would have %1 words; the game stops at more than %2.")
                 .arg(words)

@@ -7,6 +7,7 @@
 #include "GameLog.h"
 #include "GameLogViewer.h"
 #include "Launching.h"
+#include "MapGallery.h"
 #include "MatchCheckLine.h"
 #include "Pictures.h"
 #include "PresetBar.h"
@@ -101,6 +102,7 @@ MainWindow::~MainWindow() {
     form_.Open_With_Desktop = nullptr;
     delete about_.data();
     delete logViewer_.data();
+    delete gallery_.data();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -140,6 +142,11 @@ void MainWindow::buildMenu() {
     QMenu* presets = menuBar()->addMenu(QStringLiteral("&Presets"));
     presets->setObjectName(QStringLiteral("Presets_Menu"));
     presets_->fillMenu(presets);
+    QMenu* maps = menuBar()->addMenu(QStringLiteral("&Maps"));
+    maps->setObjectName(QStringLiteral("Maps_Menu"));
+    QAction* gallery = maps->addAction(QStringLiteral("Map &Gallery..."));
+    gallery->setObjectName(QStringLiteral("MapGallery_MenuItem"));
+    connect(gallery, &QAction::triggered, this, [this] { showMapGallery(); });
     QMenu* friends = menuBar()->addMenu(QStringLiteral("Play with &Friends"));
     friends->setObjectName(QStringLiteral("Friends_Menu"));
     QAction* host = friends->addAction(QStringLiteral("&Host a Game..."));
@@ -262,6 +269,26 @@ GameLogViewer* MainWindow::gameLogViewer() const {
 
 AboutForm* MainWindow::aboutBox() const {
     return about_;
+}
+
+MapLibrary* MainWindow::mapLibrary() {
+    if (!maps_)
+        maps_ = new MapLibrary(form_, this);
+    return maps_;
+}
+
+MapGallery* MainWindow::mapGallery() const {
+    return gallery_;
+}
+
+void MainWindow::showMapGallery() {
+    if (!gallery_)
+        gallery_ = new MapGallery(form_, *mapLibrary());
+    else
+        gallery_->refresh();
+    gallery_->show();
+    gallery_->raise();
+    gallery_->activateWindow();
 }
 
 void MainWindow::showAbout() {

@@ -9,6 +9,8 @@
 class AboutForm;
 class FriendsWindow;
 class GameLogViewer;
+class MapGallery;
+class MapLibrary;
 class Binding;
 class PresetBar;
 class QLabel;
@@ -31,6 +33,11 @@ public:
     // Shows a game log in the log viewer; with no file, the newest log, or a message when there is none.
     void showGameLog(const QString& file = QString());
     GameLogViewer* gameLogViewer() const;
+    // Shows the map gallery, or brings the open one to the front with the maps found again.
+    void showMapGallery();
+    MapGallery* mapGallery() const;
+    // The maps of the game folder and their pictures, made when first asked for.
+    MapLibrary* mapLibrary();
     // The Play with Friends window, made when first asked for.
     FriendsWindow* friendsWindow();
     TabStrip* tabs() const { return tabs_; }
@@ -53,5 +60,7 @@ private:
     PresetBar* presets_ = nullptr;
     QPointer<AboutForm> about_;
     QPointer<GameLogViewer> logViewer_;
+    QPointer<MapGallery> gallery_;
+    MapLibrary* maps_ = nullptr;
     QPointer<FriendsWindow> friends_;
 };

@@ -1,5 +1,6 @@
 #include "FormFixture.h"
 #include "GameFiles.h"
+#include "MapFiles.h"
 
 #include "StoreFiles.h"
 #include <QDeadlineTimer>
@@ -7,6 +8,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +58,7 @@ private Q_SLOTS:
     void signalClosesTheWindow();
     void signalClosesAStartUpBoxAndShutsDown();
     void checkPrintsFindingsAndExitsByTheWorst();
+    void mapsListsTheMapsTheGameFinds();
     void engineOverridesTheStoredOneForOneRun_data();
     void engineOverridesTheStoredOneForOneRun();
 };
@@ -906,6 +911,56 @@ void CliTest::checkPrintsFindingsAndExitsByTheWorst() {
     QCOMPARE(r.out, QString());
     QCOMPARE(r.err, QString());
     QCOMPARE(r.code, 0);
+}
+
+// One line a map, tab-separated, for scripts; --json the same as an array; damaged files named on standard
+// error.
+void CliTest::mapsListsTheMapsTheGameFinds() {
+    Rig rig;
+    makeGameFolder(rig.drive);
+    rig.setStartup({{"Drive", "c:"}, {"Path", "C:\\Quake2"}});
+    Test_Map edge;
+    edge.message = "The Edge\\nby id";
+    edge.rooms = {{{0, 0, 0}, {1024, 512, 256}}};
+    edge.spawnPoints = {{1, 1, 1}, {2, 2, 2}};
+    Test_Map flags = edge;
+    flags.message = "Flags";
+    flags.redFlags = {{3, 3, 3}};
+    flags.blueFlags = {{4, 4, 4}};
+    rig.drive.write(QStringLiteral("C:\\Quake2\\baseq2\\pak0.pak"),
+                    makePakOf({{"maps/q2dm1.bsp", edge.bytes()}, {"maps/q2ctf1.bsp", flags.bytes()}}));
+    rig.drive.write(QStringLiteral("C:\\Quake2\\eraser\\maps\\broken.bsp"), "IBSP");
+    rig.drive.write(QStringLiteral("C:\\Quake2\\eraser\\routes\\q2dm1.rt3"), "route");
+
+    Run r = rig.run({QStringLiteral("maps")});
+    QCOMPARE(r.out, QStringLiteral("broken\t\t0\t-\t-\tC:\\Quake2\\eraser\\maps\\broken.bsp\n"
+                                   "q2ctf1\tFlags\t2\tctf\t-\tC:\\Quake2\\baseq2\\pak0.pak\n"
+                                   "q2dm1\tThe Edge by id\t2\t-\troutes\tC:\\Quake2\\baseq2\\pak0.pak\n"));
+    // The stand-in paks of makeGameFolder hold no more than "PACK".
+    QCOMPARE(r.err, QStringLiteral(
+                        "skarnhold: C:\\Quake2\\eraser\\pak2.pak is cut short: it ends inside its header\n"
+                        "skarnhold: C:\\Quake2\\eraser\\pak0.pak is cut short: it ends inside its header\n"
+                        "skarnhold: C:\\Quake2\\eraser\\maps\\broken.bsp is cut short: it ends inside "
+                        "its header\n"));
+    QCOMPARE(r.code, 0);
+
+    r = rig.run({QStringLiteral("maps"), QStringLiteral("--json")});
+    const QJsonArray maps = QJsonDocument::fromJson(r.out.toUtf8()).array();
+    QCOMPARE(maps.size(), 3);
+    QCOMPARE(maps[0].toObject().value("error").toString(),
+             QStringLiteral("is cut short: it ends inside its header"));
+    const QJsonObject dm1 = maps[2].toObject();
+    QCOMPARE(dm1.value("code").toString(), QStringLiteral("q2dm1"));
+    QCOMPARE(dm1.value("name").toString(), QStringLiteral("The Edge\nby id"));
+    QCOMPARE(dm1.value("spawnPoints").toInt(), 2);
+    QCOMPARE(dm1.value("ctf").toBool(), false);
+    QCOMPARE(dm1.value("routes").toBool(), true);
+    QCOMPARE(dm1.value("where").toString(), QStringLiteral("C:\\Quake2\\baseq2\\pak0.pak"));
+    QCOMPARE(dm1.value("size").toArray(), (QJsonArray{1024, 512, 256}));
+
+    r = rig.run({QStringLiteral("check"), QStringLiteral("--json")});
+    QCOMPARE(r.code, 2);
+    QVERIFY(r.err.startsWith(QStringLiteral("skarnhold: --json goes with maps or servers\n")));
 }
 
 void CliTest::engineOverridesTheStoredOneForOneRun_data() {

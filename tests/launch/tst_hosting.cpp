@@ -83,13 +83,13 @@ private Q_SLOTS:
         rig.f.Server.name = QStringLiteral("Kit's Server");
         rig.f.Server.password = QStringLiteral("open sesame");
         rig.f.Engine_Combo.pick(engine);
-        QVERIFY(rig.compose().ok());
+        QCOMPARE(rig.compose().error(), QString());
         const QString start =
             program.isEmpty() ? QStringLiteral("C:\\Quake2\\quake2.exe +set basedir C:\\Quake2")
             : engine == int(EngineKind::Yamagi)
                 ? folder + QLatin1Char('/') + program + QStringLiteral(" -datadir ") + folder
-                : folder + QLatin1Char('/') + program +
-                      QStringLiteral(" +set basedir %1 +set libdir %1").arg(folder);
+                : folder + QLatin1Char('/') + program + QStringLiteral(" +set basedir ") + folder +
+                      QStringLiteral(" +set libdir ") + folder;
         QCOMPARE(rig.line(), start + QStringLiteral(" +set game eraser") + Match + servers);
         QCOMPARE(rig.cfg(), QByteArray("cmd lag 1\r\nset hostname \"Kit's Server\"\r\nset password \"open "
                                        "sesame\"\r\nset public 0\r\n"));

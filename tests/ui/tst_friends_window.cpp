@@ -27,13 +27,13 @@ class TestFriendsWindow : public QObject {
         return w;
     }
 
-    QTemporaryDir state;
+    QTemporaryDir state_;
 
 private Q_SLOTS:
     void initTestCase() {
         qputenv("SKARNHOLD_SCAN_TARGETS", "127.0.0.1:9");
-        // A join writes its log, which belongs in the scratch folder.
-        qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+        // The logs of the games a test starts go here, not into the home folder.
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state_.path()));
     }
 
     void settingsGoIntoTheFormAndTheJoinLine() {

@@ -7,6 +7,8 @@
 #include "FileSystem.h"
 #include "FriendsWindow.h"
 #include "MainWindow.h"
+#include "MapFiles.h"
+#include "MapGallery.h"
 #include "MatchCheckLine.h"
 #include "Oob_Protocol.h"
 #include "Presets.h"
@@ -24,6 +26,7 @@
 #include <QNetworkDatagram>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QTabBar>
 #include <QTableWidget>
@@ -65,6 +68,31 @@ static std::unique_ptr<QUdpSocket> standInServer(quint16 port, const QByteArray&
     return socket;
 }
 
+// A made-up map of a few rooms at different heights joined along a winding path, with spawn points.
+static QByteArray sampleMap(quint32 seed, const QByteArray& name) {
+    QRandomGenerator random(seed);
+    Test_Map map;
+    map.message = name;
+    float x = 0, y = 0, z = 0;
+    for (int i = 0; i < 9; ++i) {
+        const float w = float(256 + random.bounded(4) * 128), d = float(256 + random.bounded(4) * 128);
+        map.rooms.append(Test_Room{{x, y, z}, {x + w, y + d, z + 256}});
+        map.spawnPoints.append(Test_Point{x + w / 2, y + d / 2, z + 24});
+        // The next room opens off this one's east or north side, a step up or down.
+        if (random.bounded(2))
+            x += w;
+        else
+            y += d;
+        x -= float(random.bounded(3) * 64);
+        z += float((int(random.bounded(5)) - 2) * 48);
+    }
+    if (name.startsWith("McKinley")) {
+        map.redFlags = {map.spawnPoints.first()};
+        map.blueFlags = {map.spawnPoints.last()};
+    }
+    return map.bytes();
+}
+
 static QString slug(QString title) {
     return title.toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
 }
@@ -82,6 +110,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write the sample game folder\n");
         return 1;
     }
+    // Real maps for the gallery, loose in eraser, so they shadow the sample's empty pak entries.
+    const QList<QPair<QString, QByteArray>> maps = {
+        {"q2dm1", "The Edge"},         {"q2dm2", "Tokay's Towers"}, {"q2dm3", "The Frag Pipe"},
+        {"q2dm4", "Lost Hallways"},    {"q2dm5", "The Pits"},       {"q2dm6", "Lava Tomb"},
+        {"q2ctf1", "McKinley Revival"}};
+    for (int i = 0; i < maps.size(); ++i) {
+        QDir().mkpath(root.filePath(QStringLiteral("Quake2/eraser/maps")));
+        QFile file(root.filePath(QStringLiteral("Quake2/eraser/maps/%1.bsp").arg(maps[i].first)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(sampleMap(quint32(i + 7), maps[i].second)) < 0)
+            return 1;
+    }
+    qputenv("XDG_CACHE_HOME", root.filePath(QStringLiteral("cache")).toLocal8Bit());
     // A Wine prefix whose drive C: is the sample's, so the pictures show no finding of this machine's.
     const QString prefix = root.filePath(QStringLiteral("prefix"));
     QDir().mkpath(prefix + QStringLiteral("/dosdevices"));
@@ -141,6 +181,11 @@ int main(int argc, char** argv) {
     tabs->setCurrentIndex(1);
     f.BotChat_Check.click();
     shoot(&window, QStringLiteral("presets"));
+    window.showMapGallery();
+    window.mapLibrary()->waitForPictures();
+    window.mapGallery()->choose(QStringLiteral("q2dm3"));
+    shoot(window.mapGallery(), QStringLiteral("map-gallery"));
+    window.mapGallery()->close();
     // What a first start shows when no game folder was found: the hint beside the folder tree.
     tabs->setCurrentIndex(0);
     f.Dir1.setPath(QStringLiteral("C:\\"));
