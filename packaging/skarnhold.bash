@@ -3,8 +3,8 @@
 # The lists below follow `skarnhold --help`; a test fails when they miss a mode or an option it prints.
 # A mode with commands of its own gets a line in _skarnhold_commands.
 
-_skarnhold_options="--settings --preset --drives --engine --print-command-line --launch --wait --map-drives --force --json --help --version"
-_skarnhold_modes="settings preset check report"
+_skarnhold_options="--settings --preset --drives --engine --print-command-line --launch --wait --map-drives --force --players --json --dedicated --port --name --help --version"
+_skarnhold_modes="settings preset check maps servers join host report"
 
 # The commands of a mode, or nothing for a mode without any.
 _skarnhold_commands() {

@@ -1,15 +1,19 @@
 #include "Cli.h"
 
+#include "Command_Line.h"
 #include "Create_Main_Form.h"
 #include "Dialogs.h"
 #include "Engine.h"
 #include "Game_Search.h"
+#include "Hosting.h"
 #include "Main_Form.h"
+#include "Maps_Command.h"
 #include "Match_Check.h"
 #include "Persisted_Options.h"
 #include "Presets.h"
 #include "ProcessStarter.h"
 #include "ReportCommand.h"
+#include "Server_Address.h"
 #include "Signals.h"
 #include "Startup.h"
 
@@ -175,8 +179,10 @@ int check(const Main_Form& form, QTextStream& out) {
     return findings.isEmpty() ? ExitOk : Has_Errors(findings) ? ExitFailure : ExitWarnings;
 }
 
+int afterStart(const Main_Form& form, WatchedStarter& starter, bool wait, QTextStream& err);
+
 int launch(Main_Form& form, WatchedStarter& starter, const HeadlessDialogs& dialogs,
-           const CliOptions& options, QTextStream& err) {
+           const CliOptions& options, QTextStream& err, const std::function<void()>& started = {}) {
     if (form.CommLine_Text.text().isEmpty() || !form.Composition_Refused.isEmpty()) {
         fail(err, QStringLiteral("nothing to launch: ") + whyNoCommandLine(form));
         return ExitNothingToRun;
@@ -215,13 +221,20 @@ int launch(Main_Form& form, WatchedStarter& starter, const HeadlessDialogs& dial
             fail(err, QStringLiteral("nothing to launch: the Launch button is disabled"));
         return ExitNothingToRun;
     }
+    if (started && starter.last.ok())
+        started();
+    return afterStart(form, starter, options.wait, err);
+}
+
+// Tells where the output of a game that was started goes, and waits for its end when asked.
+int afterStart(const Main_Form& form, WatchedStarter& starter, bool wait, QTextStream& err) {
     if (!starter.last.ok()) {
         fail(err, starter.last.error());
         return ExitFailure;
     }
     if (!starter.log.isEmpty())
         fail(err, QStringLiteral("the game's output goes to ") + starter.log);
-    if (!options.wait)
+    if (!wait)
         return ExitOk;
     // A signal is told as a shell tells it.
     const GameEnd end = starter.waitForEnd();
@@ -231,6 +244,32 @@ int launch(Main_Form& form, WatchedStarter& starter, const HeadlessDialogs& dial
         return 128 + end.code;
     // Wine can end with 0 after saying it could not run the game at all.
     return end.code == 0 && !form.Game_Failure.isEmpty() ? ExitFailure : end.code;
+}
+
+// join and host: the client on a server, or the saved setup as a server for this run only.
+int joinOrHost(Main_Form& form, WatchedStarter& starter, const HeadlessDialogs& dialogs,
+               const CliOptions& options, QTextStream& out, QTextStream& err) {
+    if (options.net.word == QLatin1String("join")) {
+        const int messagesBefore = dialogs.shown;
+        form.Watch_Game = options.net.wait;
+        Join_Server(form, options.net.address);
+        if (dialogs.shown > messagesBefore || starter.starts == 0)
+            return ExitFailure;
+        return afterStart(form, starter, options.net.wait, err);
+    }
+    const Server_Setup stored = form.Server;
+    Apply_Host_Command(form, options.net);
+    Compose_Command_Line(form);
+    CliOptions hosting = options;
+    hosting.wait = options.net.wait;
+    hosting.force = options.net.force;
+    const int code = launch(form, starter, dialogs, hosting, err, [&] {
+        for (const QString& line : Host_Join_Lines(form, Lan_Addresses()))
+            out << line << '\n';
+        out.flush();
+    });
+    form.Server = stored;
+    return code;
 }
 
 // A store that holds nothing yet is this version's store: without the version key the next start would take
@@ -287,6 +326,16 @@ Result<CliOptions> parseArguments(const QStringList& arguments) {
                                      QStringLiteral("a name or file"));
                 i = int(arguments.size());
             }
+        } else if (Is_Net_Command_Word(arg)) {
+            error = chooseMode(RunMode::Net, arg);
+            if (error.isEmpty()) {
+                const auto net = Parse_Net_Command(arg, arguments.mid(i + 1));
+                if (net)
+                    options.net = net.value();
+                else
+                    error = net.error();
+                i = int(arguments.size());
+            }
         } else if (arg == QLatin1String("--print-command-line")) {
             error = chooseMode(RunMode::PrintCommandLine, arg);
         } else if (arg == QLatin1String("--launch")) {
@@ -297,12 +346,14 @@ Result<CliOptions> parseArguments(const QStringList& arguments) {
             options.mapDrives = true;
         } else if (arg == QLatin1String("check")) {
             error = chooseMode(RunMode::Check, arg);
+        } else if (arg == QLatin1String("maps")) {
+            error = chooseMode(RunMode::Maps, arg);
+        } else if (arg == QLatin1String("--json")) {
+            options.json = true;
         } else if (arg == QLatin1String("--force")) {
             options.force = true;
         } else if (arg == QLatin1String("report")) {
             error = chooseMode(RunMode::Report, arg);
-        } else if (arg == QLatin1String("--json")) {
-            options.json = true;
         } else if (options.mode == RunMode::Report && options.reportFile.isEmpty() && !arg.startsWith(u'-')) {
             options.reportFile = arg;
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
@@ -339,15 +390,18 @@ Result<CliOptions> parseArguments(const QStringList& arguments) {
             return usageError(error);
     }
     if (!options.preset.isEmpty() && options.mode != RunMode::Window &&
-        options.mode != RunMode::PrintCommandLine && options.mode != RunMode::Launch)
+        options.mode != RunMode::PrintCommandLine && options.mode != RunMode::Launch &&
+        !(options.mode == RunMode::Net && options.net.word == QLatin1String("host")))
         return usageError(QStringLiteral("--preset goes with the window, --print-command-line or --launch"));
     if ((options.wait || options.mapDrives) && options.mode != RunMode::Launch)
         return usageError(QStringLiteral("%1 goes with --launch")
                               .arg(options.wait ? QStringLiteral("--wait") : QStringLiteral("--map-drives")));
+    if (options.json && options.mode == RunMode::Net && options.net.word == QLatin1String("servers"))
+        options.net.json = true;
+    else if (options.json && options.mode != RunMode::Maps && options.mode != RunMode::Report)
+        return usageError(QStringLiteral("--json goes with maps, servers or report"));
     if (options.force && options.mode != RunMode::Launch)
         return usageError(QStringLiteral("--force goes with --launch only"));
-    if (options.json && options.mode != RunMode::Report)
-        return usageError(QStringLiteral("--json goes with report only"));
     return options;
 }
 
@@ -358,6 +412,7 @@ QString usageText() {
         "       skarnhold [OPTIONS] --launch [--wait] [--map-drives] [--force]\n"
         "                                                 start the game with the saved setup\n"
         "       skarnhold [OPTIONS] check                 tell every reason the saved match would go wrong\n"
+        "       skarnhold [OPTIONS] maps [--json]         list the maps the game finds in its folders\n"
         "       skarnhold report [FILE] [--json]          the report of the last match, or of the console\n"
         "                                                 log FILE (qconsole.log)\n"
         "       skarnhold [OPTIONS] settings list [SECTION]\n"
@@ -369,6 +424,11 @@ QString usageText() {
         "       skarnhold [OPTIONS] preset export NAME FILE\n"
         "       skarnhold [OPTIONS] preset import FILE [NAME]\n"
         "       skarnhold [OPTIONS] preset shortcut NAME [FILE]\n"
+        "       skarnhold [OPTIONS] servers [--players] [--json]\n"
+        "                                                 list the games found on the network\n"
+        "       skarnhold [OPTIONS] join ADDRESS [--wait]  join the game at ADDRESS (host[:port])\n"
+        "       skarnhold [OPTIONS] host [--dedicated] [--port N] [--name TEXT] [--wait] [--force]\n"
+        "                                                 host the saved setup for friends\n"
         "\n"
         "A front end for Quake 2 with the Eraser Bot add-on. --print-command-line and --launch run the\n"
         "window's start-up and shut-down without a window: messages go to standard error as\n"
@@ -387,6 +447,19 @@ QString usageText() {
         "prints the same lines on standard error and starts nothing while there is an error, unless\n"
         "--force is given.\n"
         "\n"
+        "maps lists every map the game finds in the saved game folder (baseq2 and eraser, loose and in\n"
+        "pak0.pak to pak9.pak, a map the game would not reach left out), one a line, tab-separated:\n"
+        "code, long name, deathmatch spawn points, \"ctf\" or \"-\", \"routes\" when the bots know the map\n"
+        "or \"-\", and the file it is in. --json prints the same as a JSON array, with each world's size.\n"
+        "\n"
+        "servers asks the network for games (\"info 34\" to the broadcast address on ports 27910 to\n"
+        "27913, or to the addresses of SKARNHOLD_SCAN_TARGETS, e.g. \"127.0.0.1:27910,127.0.0.1:27911\")\n"
+        "and the servers of the address book (settings section \"Servers\"), and prints one line a server:\n"
+        "address, name, map, game, players/maximum and ping in ms, or \"not answering\" after 1.5 s;\n"
+        "--players adds its players, --json prints JSON. join starts the game on a server. host starts\n"
+        "the saved setup as a server for this run (a listen server, or --dedicated), prints the addresses\n"
+        "friends join with, and with --wait stays until the server ends.\n"
+
         "report prints the scoreboards of the last match kept in the match history\n"
         "($XDG_DATA_HOME/Skarnhold/matches, else ~/.local/share/Skarnhold/matches), or of the game's\n"
         "console log FILE; --json prints them as JSON. Matches are kept while \"Keep a match report\"\n"
@@ -403,7 +476,7 @@ QString usageText() {
         "                   lacks, as links in its dosdevices folder\n"
         "  --engine ENGINE  play with ENGINE for this run: \"wine\" (the Windows game through Wine),\n"
         "                   \"quake2\" (Yamagi Quake II), \"q2pro\", or the path of a native engine\n"
-        "  --json           with report: print the report as JSON\n"
+        "  --json           with maps, servers or report: print JSON\n"
         "  --help           show this text\n"
         "  --version        show the version\n"
         "\n"
@@ -684,6 +757,8 @@ int runHeadless(const CliOptions& options, ProcessStarter& starter, QTextStream&
                                                 shortcutInvocation(options), out, err);
         return failedOnDamage(host.value()->store, err) ? ExitFailure : code;
     }
+    if (options.mode == RunMode::Net && options.net.word == QLatin1String("servers"))
+        return Run_Servers_Command(host.value()->store, options.net, out, err);
     if (!options.preset.isEmpty()) {
         const Status started = startOnPreset(host.value()->store, options.preset);
         if (!started.ok()) {
@@ -708,7 +783,11 @@ int runHeadless(const CliOptions& options, ProcessStarter& starter, QTextStream&
     const int code = Noted_Signal() != 0                         ? ExitSignalled + Noted_Signal()
                      : options.mode == RunMode::PrintCommandLine ? printCommandLine(*form, out, err)
                      : options.mode == RunMode::Check            ? check(*form, out)
-                                                      : launch(*form, watched, dialogs, options, err);
+                     : options.mode == RunMode::Maps
+                         ? Run_Maps_Command(form->Dir1.path(), host.value()->fs.hostPath(form->Dir1.path()),
+                                            options.json, out, err)
+                     : options.mode == RunMode::Net ? joinOrHost(*form, watched, dialogs, options, out, err)
+                                                    : launch(*form, watched, dialogs, options, err);
     Form_Unload(*form);
     // Only main() runs this, and the process ends next: the form holds nothing but memory (the store, which
     // must close cleanly, is the host's), so freeing its thousands of list entries one by one only delays

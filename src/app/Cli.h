@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileSystem.h"
+#include "Net_Cli.h"
 #include "Result.h"
 #include "SettingsStore.h"
 
@@ -15,7 +16,7 @@ class ProcessStarter;
 struct Main_Form;
 
 // What one run of the program does, chosen by its arguments.
-enum class RunMode { Window, PrintCommandLine, Launch, Check, Settings, Preset, Help, Version, Report };
+enum class RunMode { Window, PrintCommandLine, Launch, Check, Settings, Preset, Help, Version, Maps, Net, Report };
 
 // Exit codes of the command-line modes, for scripts.
 enum ExitCode : int {
@@ -42,9 +43,10 @@ struct CliOptions {
     // The preset command and its operands: "list", "save" NAME, "delete" NAME, "show" NAME, "export" NAME
     // FILE, "import" FILE [NAME], "shortcut" NAME [FILE].
     QStringList presetCommand;
-    QString preset; // --preset: the preset the window, --print-command-line or --launch starts on
+    QString preset;     // --preset: the preset the window, --print-command-line or --launch starts on
+    Net_Command net;    // servers, join, host
     QString reportFile; // report FILE: a console log to read instead of the last match
-    bool json = false;  // report --json
+    bool json = false;  // maps, servers or report --json
 };
 
 // Parses the arguments that follow the program name. Global options may come before the mode; everything

@@ -1,7 +1,9 @@
 #include "Bots_Cfg.h"
 
+#include "Addon_Files.h"
 #include "Dialogs.h"
 #include "FileSystem.h"
+#include "Game_Console.h"
 #include "Main_Form.h"
 #include "Player_Models.h"
 #include "WindowsPath.h"
@@ -212,6 +214,35 @@ QStringList viewWeaponSection(Main_Form& form, int lastBot, QStringList& leftOut
     return section;
 }
 
+// The lines about to be written read back as the add-on reads them, against roster entries 0 to `last`;
+// "" when it reads every bot as the roster holds it, else which bot and what stops it.
+QString rosterReadBack(const Main_Form& form, const QStringList& lines, int last) {
+    QStringList written;
+    for (const QString& line : lines)
+        written.append(FileSystem::decode(FileSystem::encode(line)));
+    const game::BotsCfgReading reading = game::readBotsCfg(written);
+    for (int i = 0; i <= last; ++i) {
+        const BotRecord& bot = form.BotRoster[size_t(i)];
+        const QString skin = bot.Model + QLatin1Char('/') + bot.Skin;
+        const std::array<int, 7> numbers{bot.Accuracy,  bot.Agressiveness, bot.CombatSkills, bot.FaveWeapon,
+                                         bot.QuadFreak, bot.Camper,        bot.Ping};
+        if (i < reading.bots.size() && reading.bots[i].name == bot.Name && reading.bots[i].skin == skin &&
+            reading.bots[i].numbers == numbers && reading.stopLine != i + 1)
+            continue;
+        QString fault = QStringLiteral("a character bots.cfg cannot store");
+        for (QChar c : bot.Name + skin)
+            if (c == u'"' || c == u'\n' || c == u'\r') {
+                fault = game::describeFault(QString(c));
+                break;
+            }
+        return QStringLiteral(
+                   "The add-on would not read the bot \"%1\" (model \"%2\") as the roster holds it: "
+                   "its name or model holds %3.")
+            .arg(bot.Name, skin, fault);
+    }
+    return QString();
+}
+
 void emptyLists(Main_Form& form) {
     form.BotCfg_List.clear();
     form.JoinTeam_List.clear();
@@ -342,6 +373,16 @@ Status Get_Eraser_Bots(Main_Form& form, bool reportUnreadLines) {
         return read.status();
     }
 
+    // The roster and the team lists show what the add-on reads; the sections below only say which lines
+    // the writer keeps as they are.
+    const game::BotsCfgReading reading = game::readBotsCfg(read.value());
+    QMultiHash<int, const game::AddonBot*> botsOnLine;
+    for (const game::AddonBot& bot : reading.bots)
+        botsOnLine.insert(bot.line, &bot);
+    QSet<int> teamLines;
+    for (const game::AddonTeam& team : reading.teams)
+        teamLines.insert(team.line);
+
     Section section = Section::None;
     QStringList botNames;
     QStringList unread; // "Line n: text", for the message
@@ -362,8 +403,10 @@ Status Get_Eraser_Bots(Main_Form& form, bool reportUnreadLines) {
             form.TeamLines += line + QStringLiteral("\r\n");
             if (Is_Comment_Or_Blank(line))
                 continue;
-            if (const auto name = Team_Name(line)) {
-                form.TeamNames.append(*name);
+            if (teamLines.contains(i)) {
+                for (const game::AddonTeam& team : reading.teams)
+                    if (team.line == i)
+                        form.TeamNames.append(team.name);
             } else {
                 unread.append(entry());
                 teamsUnread = true;
@@ -372,10 +415,27 @@ Status Get_Eraser_Bots(Main_Form& form, bool reportUnreadLines) {
         }
         if (Is_Comment_Or_Blank(line))
             continue;
-        const auto bot = section == Section::Bots ? Parse_Bot_Line(line) : std::nullopt;
-        if (bot) {
-            form.BotRoster.push_back(*bot);
-            botNames.append(bot->Name);
+        if (botsOnLine.contains(i)) {
+            // QMultiHash gives the values of a key newest first.
+            auto onLine = botsOnLine.values(i);
+            std::reverse(onLine.begin(), onLine.end());
+            for (const game::AddonBot* read : onLine) {
+                BotRecord bot;
+                bot.Name = read->name;
+                const qsizetype slash = read->skin.indexOf(u'/');
+                bot.Model = slash < 0 ? read->skin : read->skin.left(slash);
+                bot.Skin = slash < 0 ? QString() : read->skin.mid(slash + 1);
+                const auto n = [&](size_t k) { return qint16(read->numbers[k]); };
+                bot.Accuracy = n(0);
+                bot.Agressiveness = n(1);
+                bot.CombatSkills = n(2);
+                bot.FaveWeapon = n(3);
+                bot.QuadFreak = n(4);
+                bot.Camper = n(5);
+                bot.Ping = n(6);
+                form.BotRoster.push_back(bot);
+                botNames.append(bot.Name);
+            }
         } else {
             // Not a bot, and the writer would leave it out.
             unread.append(entry());
@@ -413,6 +473,11 @@ Status Save_Eraser_Bots(Main_Form& form, int UpperBoundAddition) {
     lines.append(viewWeaponSection(form, last, leftOut));
 
     const QString path = Bots_Cfg_Path(form);
+    if (const QString fault = rosterReadBack(form, lines, last); !fault.isEmpty()) {
+        const QString text = QStringLiteral("%1 The file %2 was not written.").arg(fault, path);
+        form.dialogs.message(text, QStringLiteral("Bot Roster"), MessageIcon::Warning);
+        return Status::failure(text);
+    }
     const Status status = form.fs.writeLines(path, lines);
     form.reportWrite(path, status);
     if (status.ok() && !leftOut.isEmpty())

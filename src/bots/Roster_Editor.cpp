@@ -1,5 +1,6 @@
 #include "Roster_Editor.h"
 
+#include "Addon_Files.h"
 #include "Bots_Cfg.h"
 #include "Command_Line.h"
 #include "Dialogs.h"
@@ -16,7 +17,7 @@ struct Weapon {
     int code;
     const char* name;
 };
-// In the order FaveWeapon_Combo lists them; no name stands for code 1.
+// In the order FaveWeapon_Combo lists them; the add-on plays code 1 as the rocket launcher (code 7).
 constexpr std::array<Weapon, 9> Weapons{{{2, "Shotgun"},
                                          {3, "Super Shotgun"},
                                          {4, "Machinegun"},
@@ -183,10 +184,8 @@ std::optional<QString> Bot_Name_Fault(const QString& name) {
 }
 
 QString Weapon_Name(int code) {
-    for (const Weapon& w : Weapons)
-        if (w.code == code)
-            return QString::fromLatin1(w.name);
-    return QString();
+    // The name of the weapon the add-on plays, which for code 1 is the rocket launcher.
+    return game::favouriteWeaponName(code);
 }
 
 std::optional<int> Weapon_Code(const QString& name) {

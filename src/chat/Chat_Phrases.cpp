@@ -1,42 +1,11 @@
 #include "Chat_Phrases.h"
 
+#include "Addon_Files.h"
 #include "Dialogs.h"
 #include "FileSystem.h"
 #include "Main_Form.h"
 
 namespace {
-
-constexpr int Slots = 8;
-
-struct ChatLine {
-    enum class Kind { Nothing, Comment, Header, Phrase };
-    Kind kind = Kind::Nothing;
-    QString text; // the category name of a header, the phrase of a phrase line
-};
-
-bool startsPhrase(QChar c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'%';
-}
-
-// A line as the add-on takes it: the first "#", "-", letter or "%" decides, whatever stands before it.
-ChatLine readLine(const QString& line) {
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (c == u'#')
-            return {ChatLine::Kind::Comment, {}};
-        if (c == u'-') {
-            qsizetype name = i;
-            while (name < line.size() && line[name] == u'-')
-                ++name;
-            while (name < line.size() && (line[name] == u' ' || line[name] == u'\t'))
-                ++name;
-            return {ChatLine::Kind::Header, line.mid(name)};
-        }
-        if (startsPhrase(c))
-            return {ChatLine::Kind::Phrase, line.mid(i)};
-    }
-    return {};
-}
 
 bool folderChecked(const Main_Form& form) {
     return form.ExeFound_Label.caption() == QStringLiteral("Correct directory");
@@ -77,23 +46,20 @@ void Get_Eraser_Chat(Main_Form& form) {
     if (!lines)
         return;
 
+    // The listing shows what the add-on reads.
+    const game::ChatReading reading = game::readChatTxt(lines.value());
     QStringList names;
-    int category = 0;
-    for (const QString& text : lines.value()) {
-        const ChatLine line = readLine(text);
-        if (line.kind == ChatLine::Kind::Header) {
-            names.append(line.text);
-            ++category;
-        } else if (line.kind == ChatLine::Kind::Phrase && category >= 1 && category <= Slots) {
-            form.ChatPhrases[category].append(line.text);
-        }
+    for (qsizetype c = 0; c < reading.categories.size(); ++c) {
+        names.append(reading.categories[c].name);
+        if (c < game::MaxChatCategories)
+            form.ChatPhrases[c + 1] = reading.categories[c].phrases;
     }
     form.ChatCategory_List.addItems(names);
 }
 
 void ChatCategory_List_Click(Main_Form& form) {
     const int p = form.ChatCategory_List.listIndex();
-    if (p < 0 || p >= Slots)
+    if (p < 0 || p >= game::MaxChatCategories)
         return;
     const QStringList& phrases = form.ChatPhrases[p + 1];
     QStringList shown;

@@ -7,31 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
-
-FileStamp Stamp_Of(const QString& hostPath) {
-    FileStamp stamp;
-#ifdef Q_OS_UNIX
-    struct stat info {};
-    if (::stat(QFile::encodeName(hostPath).constData(), &info) != 0)
-        return stamp;
-    stamp.exists = true;
-    stamp.size = qint64(info.st_size);
-    stamp.modified = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    stamp.changed = qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
-#else
-    const QFileInfo info(hostPath);
-    if (!info.exists())
-        return stamp;
-    stamp.exists = true;
-    stamp.size = info.size();
-    stamp.modified = info.lastModified().toMSecsSinceEpoch() * 1000000;
-#endif
-    return stamp;
-}
-
 template <class T, class Read>
 const T& Check_Cache::cached(Table<T>& table, const QString& path, Read read, bool readMissing) {
     Entry<T>& entry = table[path];
@@ -121,42 +96,35 @@ const RotationFile& Check_Cache::rotation(const FileSystem& fs, const QString& w
 
 BotsFile Read_Bots_File(const QStringList& lines) {
     BotsFile file;
-    enum class Section { None, Bots, Teams } section = Section::None;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        if (line == QLatin1String("[bots]")) {
-            section = Section::Bots;
-        } else if (line == QLatin1String("[teams]")) {
-            section = Section::Teams;
-        } else if (line == QLatin1String("[view weapons]")) {
-            break;
-        } else if (section != Section::None && !Is_Comment_Or_Blank(line)) {
-            if (section == Section::Teams) {
-                file.teams.push_back({Team_Name(line), i + 1});
-            } else if (const auto bot = Parse_Bot_Line(line)) {
-                file.bots.push_back({*bot, i + 1});
-            }
-        }
+    const game::BotsCfgReading withViewWeapons = game::readBotsCfg(lines, true);
+    const game::BotsCfgReading reading = game::readBotsCfg(lines, false);
+    for (const game::AddonBot& read : reading.bots) {
+        if (read.afterStop)
+            continue;
+        BotRecord bot;
+        bot.Name = read.name;
+        const qsizetype slash = read.skin.indexOf(u'/');
+        bot.Model = slash < 0 ? read.skin : read.skin.left(slash);
+        bot.Skin = slash < 0 ? QString() : read.skin.mid(slash + 1);
+        bot.FaveWeapon = qint16(read.numbers[3]);
+        file.bots.push_back({bot, read.line + 1});
     }
+    for (const game::AddonTeam& team : reading.teams)
+        if (!team.afterStop)
+            file.teams.push_back({team.name, team.line + 1});
+    file.problems = reading.problems;
+    for (const game::AddonProblem& problem : withViewWeapons.problems)
+        if (!reading.problems.contains(problem))
+            file.viewWeaponProblems.append(problem);
     return file;
 }
 
 ChatFile Read_Chat_File(const QStringList& lines) {
     ChatFile file;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        if (line.startsWith(QLatin1Char('-'))) {
-            qsizetype start = 0;
-            while (start < line.size() && (line[start] == QLatin1Char('-') || line[start].isSpace()))
-                ++start;
-            file.categories.push_back({line.mid(start).trimmed(), i + 1, 0});
-        } else if (!file.categories.empty() && !line.startsWith(QLatin1Char('#')) &&
-                   std::any_of(line.cbegin(), line.cend(), [](QChar c) {
-                       return c == QLatin1Char('%') || (c.unicode() < 128 && c.isLetter());
-                   })) {
-            ++file.categories.back().phrases;
-        }
-    }
+    const game::ChatReading reading = game::readChatTxt(lines);
+    for (const game::ChatCategory& category : reading.categories)
+        file.categories.push_back({category.name, category.line + 1, int(category.phrases.size())});
+    file.problems = reading.problems;
     return file;
 }
 

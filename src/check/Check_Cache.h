@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Addon_Files.h"
 #include "BotRecord.h"
 #include "Finding.h"
+#include "Game_File.h"
 #include "Map_Cycle.h"
 #include "Pak_Directory.h"
 
@@ -14,17 +16,6 @@
 #include <vector>
 
 class FileSystem;
-
-// What a file's size and modification time were when it was last read; a file read again only when they
-// change costs the check one stat.
-struct FileStamp {
-    bool exists = false;
-    qint64 size = 0;
-    qint64 modified = 0; // nanoseconds
-    qint64 changed = 0;  // of the inode (a new mode or owner), nanoseconds
-    bool operator==(const FileStamp&) const = default;
-};
-FileStamp Stamp_Of(const QString& hostPath);
 
 // The names in a folder, found whatever their case, as Windows and Wine find them.
 struct FolderListing {
@@ -44,10 +35,14 @@ struct TeamEntry {
     std::optional<QString> name;
     int line = 0;
 };
+// bots.cfg as the add-on reads it, with the problems it meets: those of the view-weapon section apart, as
+// they count only while view weapons are on.
 struct BotsFile {
     QString error; // why the file could not be read
     std::vector<BotLine> bots;
     std::vector<TeamEntry> teams;
+    QList<game::AddonProblem> problems;
+    QList<game::AddonProblem> viewWeaponProblems;
 };
 
 // A chat category, with the line of its header and the number of phrases the add-on reads into it.
@@ -59,6 +54,7 @@ struct ChatCategory {
 struct ChatFile {
     QString error;
     std::vector<ChatCategory> categories;
+    QList<game::AddonProblem> problems;
 };
 
 // maps.txt: its lines, and the maps the add-on plays from them.

@@ -1,6 +1,10 @@
 #include "Match_Check.h"
+#include "Hosting_Check.h"
+#include "Port_Probe.h"
 
+#include "Command_Line.h"
 #include "FileSystem.h"
+#include "Game_Console.h"
 #include "GuardedFile.h"
 #include "LaunchPlan.h"
 #include "Launching.h"
@@ -27,9 +31,8 @@ namespace {
 bool splitsWords(QChar c) {
     return c.unicode() <= 32 || c.unicode() > 126;
 }
-constexpr int MaxArguments = 50;
-constexpr int MaxArgumentLength = 128;
-constexpr int MaxChatPhrases = 64;
+constexpr int MaxArguments = game::MaxEngineArguments;
+constexpr int MaxArgumentLength = game::MaxWordChars;
 constexpr int ShownNameLength = 15;
 
 struct Word {
@@ -292,29 +295,38 @@ private:
         return names;
     }
 
-    // Why launcher.cfg would not name the bot or team as it is written, "" when it would.
+    // Why launcher.cfg cannot carry the bot or team name intact, "" when it can.
     static QString consoleMisreads(const QString& name, bool tildeIsBlank) {
-        if (name.contains(QLatin1Char(';')))
-            return QStringLiteral("the game's console ends a command at \";\"");
-        if (name.contains(QLatin1Char('$')))
-            return QStringLiteral("the game's console reads \"$\" as a variable");
-        if (name.contains(QStringLiteral("//")))
-            return QStringLiteral("the game's console reads \"//\" as the start of a comment");
-        if (name.contains(QLatin1Char('"')))
-            return QStringLiteral("the game's console reads a double quote as a quote");
-        if (std::any_of(name.cbegin(), name.cend(), splitsWords))
-            return QStringLiteral(
-                "the game's console splits it at a blank or a character outside plain ASCII");
-        if (tildeIsBlank && name.contains(QLatin1Char('~')))
+        QString fault;
+        if (Launcher_Cfg_Name(name, tildeIsBlank, &fault))
+            return {};
+        if (fault == QLatin1String("~"))
             return QStringLiteral("the add-on turns \"~\" into a blank");
-        return {};
+        return QStringLiteral("launcher.cfg cannot carry a name that holds %1")
+            .arg(game::describeFault(fault));
+    }
+
+    // The problems the add-on meets in one of its files: those that stop the game or break its memory are
+    // errors, those that make it play otherwise warnings.
+    void addonProblems(FixPage page, const QString& file, const QList<game::AddonProblem>& problems) {
+        for (const game::AddonProblem& problem : problems) {
+            const QString where =
+                problem.line < 0 ? file : QStringLiteral("%1 line %2").arg(file).arg(problem.line + 1);
+            const QString text = where + QStringLiteral(": ") + problem.text;
+            if (problem.outcome == game::Outcome::Stops)
+                error(page, text);
+            else
+                warning(page, text);
+        }
     }
 
     void checkBots() {
         const QString path = win(QStringLiteral("eraser\\bots.cfg"));
         if (entry(eraserHost_, QStringLiteral("bots.cfg")).isEmpty()) {
-            warning(FixPage::BotConfig,
-                    QStringLiteral("%1 is missing, so the add-on has no bots to spawn").arg(path));
+            error(FixPage::BotConfig,
+                  QStringLiteral("%1 is missing, and the add-on stops with an error: \"Unable "
+                                 "to read bots.cfg. Cannot continue.\"")
+                      .arg(path));
             return;
         }
         const BotsFile& file = cache_.bots(fs_, path);
@@ -323,15 +335,18 @@ private:
             error(FixPage::BotConfig, file.error);
             return;
         }
+        addonProblems(FixPage::BotConfig, QStringLiteral("bots.cfg"), file.problems);
+        if (form_.UseVWep_Check.value())
+            addonProblems(FixPage::BotConfig, QStringLiteral("bots.cfg"), file.viewWeaponProblems);
         QHash<QString, const BotLine*> byName;
         for (const BotLine& bot : file.bots) {
             const QString key = bot.bot.Name.toLower();
             if (const BotLine* first = byName.value(key))
-                botWarning(bot.bot.Name,
-                           QStringLiteral("Two bots are named %1 (bots.cfg lines %2 and %3), and "
-                                          "only the first of them can spawn")
-                               .arg(quoted(bot.bot.Name), QString::number(first->line),
-                                    QString::number(bot.line)));
+                botWarning(
+                    bot.bot.Name,
+                    QStringLiteral("Two bots are named %1 (bots.cfg lines %2 and %3), and "
+                                   "only the first of them can spawn")
+                        .arg(quoted(bot.bot.Name), QString::number(first->line), QString::number(bot.line)));
             else
                 byName.insert(key, &bot);
         }
@@ -375,11 +390,10 @@ private:
                     botWarning(bot.Name,
                                where() + QStringLiteral(": %1, so this bot does not spawn").arg(why));
             }
-            if (bot.FaveWeapon < 0 || bot.FaveWeapon == 1 || bot.FaveWeapon > 9)
+            if (game::favouriteWeaponName(bot.FaveWeapon).isEmpty())
                 botWarning(bot.Name,
-                           where() +
-                               QStringLiteral(": favourite weapon %1 is none the add-on knows (0, or 2 to 9)")
-                                   .arg(bot.FaveWeapon));
+                           where() + QStringLiteral(": favourite weapon %1 is none the add-on knows (0 to 9)")
+                                         .arg(bot.FaveWeapon));
             const QString model = bot.Model.toLower();
             auto& use = models[model];
             if (!use.first) {
@@ -475,13 +489,7 @@ private:
             error(FixPage::GameConfig, chat.error);
             return;
         }
-        for (const ChatCategory& category : chat.categories)
-            if (category.phrases > MaxChatPhrases)
-                warning(FixPage::ChatEditor,
-                        QStringLiteral("chat.txt line %1: category %2 has %3 phrases, and the "
-                                       "add-on keeps only the first %4")
-                            .arg(QString::number(category.line), quoted(category.name),
-                                 QString::number(category.phrases), QString::number(MaxChatPhrases)));
+        addonProblems(FixPage::ChatEditor, QStringLiteral("chat.txt"), chat.problems);
     }
 
     static FixPage pageOf(const QString& command, const QString& variable) {
@@ -514,12 +522,19 @@ private:
     }
 
     void checkCommandLine() {
+        // A composition refused for a value the game would not read as written launches nothing.
+        if (!form_.Composition_Refused.isEmpty()) {
+            error(FixPage::QuakeConfig,
+                  QStringLiteral("The command line is not composed: %1").arg(form_.Composition_Refused));
+            return;
+        }
         const QString line = form_.CommLine_Text.text();
         if (line.isEmpty())
             return;
         const QString text = argumentText(line);
         const QList<Word> words = engineWords(text);
-        if (words.size() + 1 > MaxArguments)
+        // Q2PRO reads its arguments as the system hands them over, with no such limit.
+        if (words.size() + 1 > MaxArguments && Engine_Kind(form_) != EngineKind::Q2pro)
             error(
                 FixPage::QuakeConfig,
                 QStringLiteral("The command line has %1 arguments, and the game stops with an error above %2")
@@ -767,6 +782,8 @@ Host_Facts Probe_Host(const Main_Form& form) {
 }
 
 const QList<Finding>& Match_Checker::run(const Main_Form& form) {
-    findings_ = Check_Match(form, cache_, Probe_Host(form));
+    const Host_Facts host = Probe_Host(form);
+    findings_ = Check_Match(form, cache_, host) +
+                Check_Hosting(form, host, [](int port) { return Udp_Port_Held(quint16(port)); });
     return findings_;
 }

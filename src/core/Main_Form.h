@@ -3,6 +3,7 @@
 #include "BotRecord.h"
 #include "Controls.h"
 #include "Result.h"
+#include "Server_Setup.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -317,6 +318,9 @@ struct Main_Form {
     bool Watch_Game = true;
     // Drive letters the Wine prefix lacks are added without asking (--map-drives).
     bool Map_Drives = false;
+
+    // How the match is played and the server's settings (the Play with Friends window).
+    Server_Setup Server;
 
     // Looks for game folders in the usual places when start-up finds none; unset, start-up does not look.
     std::function<QStringList()> Find_Game_Folders;

@@ -77,6 +77,11 @@ const std::vector<Startup_Key>& Startup_Keys() {
         {"FreeClients", "0", &Startup_Options::FreeClients},
         {"Spawn", "Random", &Startup_Options::Spawn},
         {"UseBot", "0", &Startup_Options::UseBot},
+        {"PlayMode", "0", &Startup_Options::PlayMode},
+        {"ServerName", "Skarnhold", &Startup_Options::ServerName},
+        {"ServerHumans", "2", &Startup_Options::ServerHumans},
+        {"ServerPort", "27910", &Startup_Options::ServerPort},
+        {"ServerPublic", "0", &Startup_Options::ServerPublic},
         {"MatchReport", "0", &Startup_Options::MatchReport},
     };
     return keys;
@@ -265,6 +270,15 @@ void Restore_BatchFileIndex(Main_Form& form, const QString& text) {
         form.Batch_File.setListIndex(form.Batch_File.count() - 1);
 }
 
+void Restore_Server_Setup(Main_Form& form, const Startup_Options& saved) {
+    form.Server.mode = Play_Mode_From(saved.PlayMode);
+    form.Server.name = saved.ServerName;
+    form.Server.humans = Server_Humans_From(saved.ServerHumans);
+    form.Server.port = Server_Port_From(saved.ServerPort);
+    form.Server.announce = saved.ServerPublic != QLatin1String("0");
+    form.Server.password = form.store.Read_Setting(Server_Section, Server_Password_Key);
+}
+
 SettingPairs Startup_Option_Texts(const Main_Form& form) {
     const bool gameFolderChecked = form.ExeFound_Label.caption() == QLatin1String("Correct directory");
     SettingPairs keys{
@@ -301,6 +315,11 @@ SettingPairs Startup_Option_Texts(const Main_Form& form) {
         {QStringLiteral("Spawn"),
          form.SpawnRandom_Option.value() ? QStringLiteral("Random") : QStringLiteral("Specific")},
         {QStringLiteral("UseBot"), QString::number(form.UseBot_List.listIndex())},
+        {QStringLiteral("PlayMode"), QString::number(int(form.Server.mode))},
+        {QStringLiteral("ServerName"), form.Server.name},
+        {QStringLiteral("ServerHumans"), QString::number(form.Server.humans)},
+        {QStringLiteral("ServerPort"), QString::number(form.Server.port)},
+        {QStringLiteral("ServerPublic"), digit(form.Server.announce)},
     };
     // Off and never stored, the key stays out, so a store from before keeps exactly the keys it had.
     if (form.MatchReport_Check.value() ||

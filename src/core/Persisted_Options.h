@@ -25,6 +25,7 @@ struct Startup_Options {
     QString Skill, DMBotEntities, TPBotEntities, CTFBotEntities, FreeClients;
     QString TimeLimit, FragLimit, Lag;
     QString VWep, DynaLearn, ClientInfo, Chat, ClientCommands;
+    QString PlayMode, ServerName, ServerHumans, ServerPort, ServerPublic;
     QString MatchReport;
     QStringList Stored_Keys; // the keys the store held
 };
@@ -77,6 +78,8 @@ void Restore_CycleMapNames(Main_Form& form, const QString& text);
 void Restore_BotNum_Combos(Main_Form& form, const QString& dm, const QString& tp, const QString& ctf);
 void Restore_FreeClients(Main_Form& form, const QString& text);
 void Restore_BatchFileIndex(Main_Form& form, const QString& text);
+// The play mode and server settings, with the password from the section "Server".
+void Restore_Server_Setup(Main_Form& form, const Startup_Options& saved);
 
 // The text shut-down stores for every key but "Version" and "PresetAdded", in the shut-down order, each under
 // its condition ("TimeLimit" and "FragLimit" only while their boxes are enabled; the game folder only while

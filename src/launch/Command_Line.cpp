@@ -3,6 +3,8 @@
 
 #include "Engine.h"
 #include "FileSystem.h"
+#include "Game_Console.h"
+#include "Hosting.h"
 #include "Launching.h"
 #include "Main_Form.h"
 #include "Persisted_Options.h"
@@ -62,37 +64,87 @@ bool splitsWord(QChar c) {
     return c.unicode() <= 32 || c.unicode() > 126;
 }
 
-// "sv bots Alpha Bravo" for the checked entries, or "" when none is checked. A name the game would not
-// get intact is left out and added to `leftOut`.
-QString botsLine(const QString& command, const ListBox& list, bool blanksAsTilde, QStringList& leftOut) {
-    QStringList words;
-    for (const QString& name : list.checkedItems()) {
-        if (const auto word = Spawn_Word(name, blanksAsTilde))
-            words.append(*word);
-        else
-            leftOut.append(name);
-    }
-    return words.isEmpty() ? QString() : command + QLatin1Char(' ') + words.join(QLatin1Char(' '));
+// A name left out of launcher.cfg, with what stops it: `"Bob"s" (")`.
+QString leftOutEntry(const QString& name, const QString& fault) {
+    return QStringLiteral("\"%1\" (%2)").arg(name, game::describeFault(fault));
 }
 
-QString quotedList(const QStringList& names) {
-    QStringList quoted;
-    for (const QString& name : names)
-        quoted.append(QLatin1Char('"') + name + QLatin1Char('"'));
-    return quoted.join(QStringLiteral(", "));
+// A name as launcher.cfg carries it to the add-on: bare when the console reads it intact, else quoted. After
+// "sv bots" a blank may also be written as "~", which the add-on turns back into a blank, and so a "~" of
+// the name itself would not arrive. Nothing, with `fault` set, when no form arrives intact.
+std::optional<QString> nameWord(const QString& name, bool tildeBlanks, QString& fault) {
+    if (tildeBlanks && name.contains(u'~')) {
+        fault = QStringLiteral("~");
+        return std::nullopt;
+    }
+    if (tildeBlanks && name.contains(u' ') && !name.contains(u'\t')) {
+        QString tilde = name;
+        tilde.replace(u' ', u'~');
+        if (!game::bareWordFault(tilde))
+            return tilde;
+    }
+    return game::consoleWord(name, &fault);
+}
+
+// A launcher.cfg line: the command words, then the names, each written as nameWord() gives it; with the
+// words the game must get from it added to `expected`. Names that cannot be written go to `leftOut`. ""
+// when no name can be written.
+QString cfgLine(const QStringList& command, const QStringList& names, bool tildeBlanks, QStringList& leftOut,
+                QList<QStringList>& expected) {
+    QStringList written = command;
+    QStringList meant = command;
+    for (const QString& name : names) {
+        QString fault;
+        if (const auto word = nameWord(name, tildeBlanks, fault)) {
+            written.append(*word);
+            meant.append(name);
+        } else {
+            leftOut.append(leftOutEntry(name, fault));
+        }
+    }
+    if (written.size() == command.size())
+        return QString();
+    expected.append(meant);
+    return written.join(QLatin1Char(' '));
+}
+
+QString botsLine(const QString& command, const ListBox& list, bool tildeBlanks, QStringList& leftOut,
+                 QList<QStringList>& expected) {
+    return cfgLine(command.split(u' '), list.checkedItems(), tildeBlanks, leftOut, expected);
 }
 
 // What the status line says about names left out of launcher.cfg; "" when none was.
 QString leftOutNotice(const QStringList& bots, const QStringList& teams) {
     QStringList parts;
     if (!bots.isEmpty())
-        parts.append(QStringLiteral("bots %1").arg(quotedList(bots)));
+        parts.append(QStringLiteral("bots %1").arg(bots.join(QStringLiteral(", "))));
     if (!teams.isEmpty())
-        parts.append(QStringLiteral("teams %1").arg(quotedList(teams)));
+        parts.append(QStringLiteral("teams %1").arg(teams.join(QStringLiteral(", "))));
     if (parts.isEmpty())
         return QString();
     return QStringLiteral("Left out of launcher.cfg, since the game would not read these names intact: %1.")
         .arg(parts.join(QStringLiteral("; ")));
+}
+
+// launcher.cfg read back as the game's console runs it, from the bytes written, against the commands meant;
+// "" when they agree, else why the file may not be written.
+QString cfgRoundTrip(const QStringList& cfg, const QList<QStringList>& expected) {
+    const QString written = FileSystem::decode(FileSystem::encode(cfg.join(QLatin1Char('\n'))));
+    QList<QStringList> commands = game::readConsoleText(written).commands;
+    for (QStringList& command : commands)
+        if (command.size() > 2 && command[0] == QLatin1String("sv") && command[1] == QLatin1String("bots"))
+            for (qsizetype i = 2; i < command.size(); ++i)
+                command[i].replace(u'~', u' ');
+    for (qsizetype i = 0; i < std::max(commands.size(), expected.size()); ++i) {
+        if (i < commands.size() && i < expected.size() && commands[i] == expected[i])
+            continue;
+        const QString meant = i < expected.size() ? expected[i].join(QLatin1Char(' ')) : QString();
+        return QStringLiteral(
+                   "launcher.cfg would not give the game \"%1\" as set up: a name holds a character "
+                   "the file cannot store")
+            .arg(meant);
+    }
+    return QString();
 }
 
 QString timeLimitText(const QString& text) {
@@ -159,6 +211,21 @@ QString refusal(const Main_Form& form, const QList<QPair<QString, QString>>& num
     return {};
 }
 
+// The command line read back as the engine reads it, against the pieces meant; "" when every piece
+// arrives as written, else why the line may not be used. Values come from the store as well as the window,
+// so any of them may hold what the engine would read as another command.
+QString lineRoundTrip(const QList<game::LinePiece>& pieces) {
+    const auto fault = game::enginePieceFault(pieces);
+    if (!fault)
+        return QString();
+    const QString what = fault->piece < 0 ? QStringLiteral("the command line")
+                         : pieces[fault->piece].plus == QLatin1String("+set")
+                             ? QStringLiteral("+set ") + pieces[fault->piece].words.value(0)
+                             : pieces[fault->piece].plus;
+    return QStringLiteral("the game would not read %1 as written: \"%2\" holds %3")
+        .arg(what, fault->value, game::describeFault(fault->fault));
+}
+
 // Composes nothing: the box says why, no file is written, and Launch refuses with the same reason.
 Status refuse(Main_Form& form, const QString& reason) {
     form.Composition_Refused = reason;
@@ -211,6 +278,14 @@ std::optional<QString> Spawn_Word(const QString& name, bool blanksAsTilde) {
     return word;
 }
 
+std::optional<QString> Launcher_Cfg_Name(const QString& name, bool blanksAsTilde, QString* fault) {
+    QString why;
+    const auto word = nameWord(name, blanksAsTilde, why);
+    if (fault)
+        *fault = why;
+    return word;
+}
+
 bool Basedir_Fits_Command_Line(const QString& gameDir) {
     return gameDir.size() < 128 && std::none_of(gameDir.cbegin(), gameDir.cend(), splitsWord);
 }
@@ -226,6 +301,11 @@ Status Eraser_Command_Line(Main_Form& form) {
     form.Composition_Refused.clear();
     const QString gameDir = form.Dir1.path();
     QStringList cfg{QStringLiteral("cmd lag ") + form.Lag_Text.text()};
+    // An empty lag leaves "cmd lag" without its word, as the Lag box allows.
+    QList<QStringList> expected{
+        QStringList{QStringLiteral("cmd"), QStringLiteral("lag"), form.Lag_Text.text()}};
+    if (form.Lag_Text.text().isEmpty())
+        expected.first().removeLast();
 
     // Bots are named only while specific bots are chosen; with no spawn mode selected the bot number counts.
     const bool chosenBots = form.SpawnSpecific_Option.value();
@@ -235,37 +315,33 @@ Status Eraser_Command_Line(Main_Form& form) {
     QStringList leftOutTeams;
     // With no style selected, deathmatch is composed.
     if (form.TP_Option.value()) {
-        if (form.JoinTeam_List.listIndex() >= 0)
-            cfg << QStringLiteral("join ") + form.JoinTeam_List.item(form.JoinTeam_List.listIndex());
-        // "addteam" is read once a frame and launcher.cfg runs in one go, so only "sv teams" adds them all.
-        QStringList teams;
-        for (const QString& team : form.AddTeams_List.checkedItems()) {
-            if (Console_Word_Fault(team))
-                leftOutTeams.append(team);
-            else
-                teams.append(team);
+        // The add-on takes the team of "join" from one word, so a team name with a blank is quoted.
+        if (form.JoinTeam_List.listIndex() >= 0) {
+            const QString join =
+                cfgLine({QStringLiteral("join")}, {form.JoinTeam_List.item(form.JoinTeam_List.listIndex())},
+                        false, leftOutTeams, expected);
+            if (!join.isEmpty())
+                cfg << join;
         }
+        // "addteam" is read once a frame and launcher.cfg runs in one go, so only "sv teams" adds them all.
+        const QString teams = cfgLine({QStringLiteral("sv"), QStringLiteral("teams")},
+                                      form.AddTeams_List.checkedItems(), false, leftOutTeams, expected);
         if (!teams.isEmpty())
-            cfg << QStringLiteral("sv teams ") + teams.join(QLatin1Char(' '));
-        playersPerTeam = QStringLiteral(" +set players_per_team ") + form.TPBotNum_Combo.text();
+            cfg << teams;
+        playersPerTeam = form.TPBotNum_Combo.text();
     } else if (form.CTF_Option.value()) {
         if (chosenBots) {
-            cfg << botsLine(QStringLiteral("sv redbots"), form.RedTeam_List, false, leftOutBots)
-                << botsLine(QStringLiteral("sv bluebots"), form.BlueTeam_List, false, leftOutBots);
+            cfg << botsLine(QStringLiteral("sv redbots"), form.RedTeam_List, false, leftOutBots, expected)
+                << botsLine(QStringLiteral("sv bluebots"), form.BlueTeam_List, false, leftOutBots, expected);
         } else if (const auto perTeam = decimalValue(form.CTFBotNum_Combo.text())) {
-            botNumber = QStringLiteral(" +set bot_num ") + numberText(2 * *perTeam);
+            botNumber = numberText(2 * *perTeam);
         }
     } else if (chosenBots) {
-        cfg << botsLine(QStringLiteral("sv bots"), form.DMSpawn_List, true, leftOutBots);
+        cfg << botsLine(QStringLiteral("sv bots"), form.DMSpawn_List, true, leftOutBots, expected);
     } else {
-        botNumber = QStringLiteral(" +set bot_num ") + form.DMBotNum_Combo.text();
+        botNumber = form.DMBotNum_Combo.text();
     }
 
-    const QString skill = form.BotSkill_Combo.text() == QLatin1String("Auto")
-                              ? QStringLiteral("+set bot_auto_skill 1")
-                              : QStringLiteral("+skill ") + form.BotSkill_Combo.text();
-    const QString fragLimit =
-        form.FragLimit_Text.text().isEmpty() ? QStringLiteral("0") : form.FragLimit_Text.text();
     // A native engine is a host program: it is named by its host path, quoted as a shell needs it so that
     // the line can be copied into one, and reads the game folder's host path.
     const bool native = Native_Engine_Chosen(form);
@@ -275,40 +351,71 @@ Status Eraser_Command_Line(Main_Form& form) {
                                                                 : gameDir + QStringLiteral("\\quake2.exe");
     const QString basedirPath = native ? form.fs.hostPath(gameDir) : gameDir;
     const auto digit = [](const CheckBox& box) { return QString::number(box.value()); };
+    const auto set = [](const char* name, const QString& value) {
+        return game::LinePiece{QStringLiteral("+set"), {QLatin1String(name), value}};
+    };
+    const auto plus = [](const char* command, const QString& value) {
+        return game::LinePiece{QLatin1String(command), {value}};
+    };
 
+    QList<game::LinePiece> pieces;
     // Both launch routes start the game in its own folder, where the engine's default basedir "." is the
-    // same folder: a folder the engine would split or empty is better left to that default.
-    const QString basedir = native ? Engine_Folder_Arguments(Engine_Kind(form), basedirPath)
-                            : Basedir_Fits_Command_Line(basedirPath)
-                                ? QStringLiteral(" +set basedir ") + basedirPath
-                                : QString();
-    const QString line =
-        executable + basedir + QStringLiteral(" +set gamedir eraser +set game eraser ") + skill +
-        QStringLiteral(" +teamplay ") + (form.TP_Option.value() ? QLatin1Char('1') : QLatin1Char('0')) +
-        QStringLiteral(" +map ") + mapCode(form) + QStringLiteral(" +set bot_show_connect_info ") +
-        digit(form.ClientInfo_Check) + QStringLiteral(" +set bot_allow_client_commands ") +
-        digit(form.ClientCommands_Check) + botNumber + QStringLiteral(" +dmflags ") +
-        QString::number(flagsValue(form.store)) + QStringLiteral(" +set view_weapons ") +
-        digit(form.UseVWep_Check) + QStringLiteral(" +timelimit ") +
-        timeLimitText(form.TimeLimit_Text.text()) + QStringLiteral(" +fraglimit ") + fragLimit +
-        playersPerTeam + QStringLiteral(" +set bot_free_clients ") + form.FreeClients_Combo.text() +
-        QStringLiteral(" +set bot_chat ") + digit(form.BotChat_Check) +
-        QStringLiteral(" +set bot_calc_nodes ") + digit(form.DynaLearn_Check) +
-        // The game's console log, which the match report reads; the engine runs every +set before the level.
-        (form.MatchReport_Check.value() ? QStringLiteral(" +set logfile 2") : QString());
+    // same folder: a folder the engine would not read as written is better left to that default. A native
+    // engine takes the folder in its own way, whole.
+    const QString nativeFolder = native ? Engine_Folder_Arguments(Engine_Kind(form), basedirPath) : QString();
+    if (!native) {
+        const game::LinePiece basedir = set("basedir", basedirPath);
+        if (!game::enginePieceFault({basedir}))
+            pieces << basedir;
+    }
+    pieces << set("gamedir", QStringLiteral("eraser")) << set("game", QStringLiteral("eraser"))
+           << (form.BotSkill_Combo.text() == QLatin1String("Auto")
+                   ? set("bot_auto_skill", QStringLiteral("1"))
+                   : plus("+skill", form.BotSkill_Combo.text()))
+           << plus("+teamplay", form.TP_Option.value() ? QStringLiteral("1") : QStringLiteral("0"))
+           << plus("+map", mapCode(form)) << set("bot_show_connect_info", digit(form.ClientInfo_Check))
+           << set("bot_allow_client_commands", digit(form.ClientCommands_Check));
+    if (!botNumber.isNull())
+        pieces << set("bot_num", botNumber);
+    pieces << plus("+dmflags", QString::number(flagsValue(form.store)))
+           << set("view_weapons", digit(form.UseVWep_Check))
+           << plus("+timelimit", timeLimitText(form.TimeLimit_Text.text()))
+           << plus("+fraglimit",
+                   form.FragLimit_Text.text().isEmpty() ? QStringLiteral("0") : form.FragLimit_Text.text());
+    if (!playersPerTeam.isNull())
+        pieces << set("players_per_team", playersPerTeam);
+    pieces << set("bot_free_clients", form.FreeClients_Combo.text())
+           << set("bot_chat", digit(form.BotChat_Check))
+           << set("bot_calc_nodes", digit(form.DynaLearn_Check));
+    // The game's console log, which the match report reads; the engine runs every +set before the level.
+    if (form.MatchReport_Check.value())
+        pieces << set("logfile", QStringLiteral("2"));
+    QString line = executable + nativeFolder + QLatin1Char(' ') + game::joinPieces(pieces);
 
     form.LaunchNotice_Label.setCaption(leftOutNotice(leftOutBots, leftOutTeams));
     QList<QPair<QString, QString>> numbers{{QStringLiteral("Skill"), form.BotSkill_Combo.text()},
                                            {QStringLiteral("FragLimit"), form.FragLimit_Text.text()},
                                            {QStringLiteral("Lag"), form.Lag_Text.text()},
                                            {QStringLiteral("FreeClients"), form.FreeClients_Combo.text()}};
-    if (!botNumber.isEmpty() && !form.CTF_Option.value())
+    if (!botNumber.isNull() && !form.CTF_Option.value())
         numbers.append({QStringLiteral("DMBotEntities"), form.DMBotNum_Combo.text()});
-    if (!playersPerTeam.isEmpty())
+    if (!playersPerTeam.isNull())
         numbers.append({QStringLiteral("TPBotEntities"), form.TPBotNum_Combo.text()});
-    const QString refused = refusal(form, numbers, line, cfg);
+    QString refused = refusal(form, numbers, line, cfg);
+    if (refused.isEmpty())
+        refused = lineRoundTrip(pieces);
+    if (refused.isEmpty())
+        refused = cfgRoundTrip(cfg, expected);
     if (!refused.isEmpty())
         return refuse(form, refused);
+    // A match hosted for friends: the server's pieces join the line and launcher.cfg.
+    if (form.Server.mode != Play_Mode::Local) {
+        const Result<QString> server = Server_Command_Line(form, line);
+        if (!server)
+            return refuse(form, server.error());
+        line = server.value();
+        cfg += Server_Config_Lines(form.Server);
+    }
 
     Status status = writeLauncherCfg(form, cfg);
     showCommandLine(form, line);

@@ -39,3 +39,8 @@ std::optional<QString> Spawn_Word(const QString& name, bool blanksAsTilde);
 // Whether "+set basedir" can carry the game folder: the engine splits its command line at every byte of 32
 // or less or above 126, quotes or not, and empties an argument of 128 characters or more.
 bool Basedir_Fits_Command_Line(const QString& gameDir);
+
+// A bot or team name as launcher.cfg writes it so that the add-on gets it intact: bare, quoted, or after
+// "sv bots" (`blanksAsTilde`) with "~" for its blanks. Nothing, with `fault` set to the character that
+// stops it (a double quote, a line break, or a "~" after "sv bots"), when no form arrives intact.
+std::optional<QString> Launcher_Cfg_Name(const QString& name, bool blanksAsTilde, QString* fault = nullptr);

@@ -29,14 +29,24 @@ bool Native_Engine_Chosen(const Main_Form& form) {
 }
 
 NativeEngine Native_Engine(const Main_Form& form) {
+    return Native_Engine(form, form.Server.mode == Play_Mode::Dedicated);
+}
+
+NativeEngine Native_Engine(const Main_Form& form, bool dedicated) {
     NativeEngine engine;
     switch (Engine_Kind(form)) {
     case EngineKind::Yamagi:
-        engine = {
-            QStringLiteral("Yamagi Quake II"), QStringLiteral("quake2"), {}, {QStringLiteral("game.so")}};
+        engine = {dedicated ? QStringLiteral("Yamagi Quake II dedicated server")
+                            : QStringLiteral("Yamagi Quake II"),
+                  dedicated ? QStringLiteral("q2ded") : QStringLiteral("quake2"),
+                  {},
+                  {QStringLiteral("game.so")}};
         break;
     case EngineKind::Q2pro:
-        engine = {QStringLiteral("Q2PRO"), QStringLiteral("q2pro"), {}, {QStringLiteral("gamex86_64.so")}};
+        engine = {dedicated ? QStringLiteral("Q2PRO dedicated server") : QStringLiteral("Q2PRO"),
+                  dedicated ? QStringLiteral("q2proded") : QStringLiteral("q2pro"),
+                  {},
+                  {QStringLiteral("gamex86_64.so")}};
         break;
     default:
         engine = {
@@ -44,6 +54,8 @@ NativeEngine Native_Engine(const Main_Form& form) {
             form.EnginePath,
             isProgramFile(form.EnginePath) ? QFileInfo(form.EnginePath).absoluteFilePath() : QString(),
             {QStringLiteral("game.so"), QStringLiteral("gamex86_64.so"), QStringLiteral("gamei386.so")}};
+        // Skarnhold knows no dedicated program of an engine it does not know.
+        engine.noDedicatedProgram = dedicated;
         return engine;
     }
     const QString gameHost = form.fs.hostPath(form.Dir1.path());

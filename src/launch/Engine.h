@@ -17,11 +17,17 @@ struct NativeEngine {
     QString program;       // what is looked for: "quake2", "q2pro", or the picked file
     QString path;          // the executable found (a host path); empty when there is none
     QStringList libraries; // the add-on's game libraries this engine loads from eraser
+    // Asked for as a dedicated server, the engine has no program of its own for one.
+    bool noDedicatedProgram = false;
 };
 
 // The chosen native engine, looked up now: Yamagi Quake II and Q2PRO in the game folder first, then on
 // PATH; another engine is the file the player picked.
+// While the match is played as a dedicated server, the engine's dedicated program (Yamagi Quake II: q2ded,
+// Q2PRO: q2proded), looked up the same way.
 NativeEngine Native_Engine(const Main_Form& form);
+// The engine as a server (`dedicated`) or as the client that plays.
+NativeEngine Native_Engine(const Main_Form& form, bool dedicated);
 
 // The executable piece of the command line: the engine's path, or its bare name when none was found.
 QString Engine_Executable(const NativeEngine& engine);

@@ -1,4 +1,5 @@
 #include "Launching.h"
+#include "Game_Console.h"
 
 #include "Dialogs.h"
 #include "Engine.h"
@@ -112,8 +113,7 @@ bool runs32BitGame(const Main_Form& form) {
 // A native engine runs as it is, with the words of the line after its program, in the game folder and
 // with no runner. The composed line begins with the engine's path as a shell word; a line edited to begin
 // otherwise names its program as splitDirectLine reads it.
-Result<LaunchPlan> nativePlan(const Main_Form& form, const QString& line) {
-    const NativeEngine engine = Native_Engine(form);
+Result<LaunchPlan> nativePlan(const Main_Form& form, const QString& line, const NativeEngine& engine) {
     const QString composedProgram = Engine_Executable(engine);
     const QString shown = Shell_Word(composedProgram);
     DirectLine direct;
@@ -181,6 +181,12 @@ Status Create_Batch_File(Main_Form& form) {
                             .arg(userFile, ScriptName));
 
     const QString gameDir = form.Dir1.path();
+    // Each line is read back as cmd runs it: it must run exactly the one command meant.
+    for (const QString& meant : {QStringLiteral("cd ") + gameDir, form.CommLine_Text.text()}) {
+        if (game::readBatchLine(Batch_Line_Text(meant)) != QStringList{meant})
+            return noScript(form, QStringLiteral("cmd would not run \"%1\" as written, so no %2 was written.")
+                                      .arg(meant, ScriptName));
+    }
     lines << form.Drive1.drive().left(2) << QStringLiteral("cd ") + Batch_Line_Text(gameDir)
           << Batch_Line_Text(form.CommLine_Text.text());
     const QString script = gameFilePath(gameDir, ScriptName);
@@ -193,6 +199,22 @@ Status Create_Batch_File(Main_Form& form) {
     return status;
 }
 
+Result<LaunchPlan> Direct_Launch_Plan(const Main_Form& form, const QString& line, bool dedicated) {
+    if (Native_Engine_Chosen(form))
+        return nativePlan(form, line, Native_Engine(form, dedicated));
+    const DirectLine direct = splitDirectLine(form, line);
+    if (direct.program.isEmpty())
+        return LaunchPlan();
+    if (!form.fs.isFile(direct.program))
+        return Result<LaunchPlan>::failure(QStringLiteral("Cannot start the game: %1 was not found.")
+                                               .arg(form.fs.absolutePath(direct.program)));
+    LaunchPlan plan =
+        runnerPlan(form, line, runner(form).direct(direct.program, direct.arguments, WindowStyle::Minimized),
+                   WindowStyle::Minimized);
+    relyOn(form, plan, direct.program);
+    return plan;
+}
+
 Result<LaunchPlan> Launch_Plan(const Main_Form& form) {
     // The box shows why nothing was composed; that is no line to run.
     if (!form.Composition_Refused.isEmpty())
@@ -200,20 +222,9 @@ Result<LaunchPlan> Launch_Plan(const Main_Form& form) {
                                            form.Composition_Refused);
     const QString line = form.CommLine_Text.text();
     if (Native_Engine_Chosen(form))
-        return nativePlan(form, line);
-    if (form.ExeLaunch_Option.value()) {
-        const DirectLine direct = splitDirectLine(form, line);
-        if (direct.program.isEmpty())
-            return LaunchPlan();
-        if (!form.fs.isFile(direct.program))
-            return Result<LaunchPlan>::failure(QStringLiteral("Cannot start the game: %1 was not found.")
-                                                   .arg(form.fs.absolutePath(direct.program)));
-        LaunchPlan plan = runnerPlan(
-            form, line, runner(form).direct(direct.program, direct.arguments, WindowStyle::Minimized),
-            WindowStyle::Minimized);
-        relyOn(form, plan, direct.program);
-        return plan;
-    }
+        return nativePlan(form, line, Native_Engine(form));
+    if (form.ExeLaunch_Option.value())
+        return Direct_Launch_Plan(form, line, false);
     if (form.Batch_Text.text().isEmpty())
         return LaunchPlan();
     // Never run a script left by an earlier composition with other options.
@@ -273,7 +284,10 @@ void Launch_Com_Click(Main_Form& form) {
         launchError(form, planned.error());
         return;
     }
-    const LaunchPlan& plan = planned.value();
+    Start_Launch(form, planned.value());
+}
+
+void Start_Launch(Main_Form& form, const LaunchPlan& plan) {
     if (plan.program.isEmpty())
         return;
     const QDateTime now = QDateTime::currentDateTime();

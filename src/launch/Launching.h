@@ -21,6 +21,14 @@ Status Create_Batch_File(Main_Form& form);
 // there is nothing to start and nothing to say (an empty line, or no batch file chosen).
 Result<LaunchPlan> Launch_Plan(const Main_Form& form);
 
+// The plan of a line started directly, never through the batch script: the Windows game through the
+// runner, or the native engine (its dedicated program with `dedicated`). Joining a server uses it.
+Result<LaunchPlan> Direct_Launch_Plan(const Main_Form& form, const QString& line, bool dedicated);
+
+// Starts a plan as the Launch button does: asks before a second copy, agrees the drives, opens the log
+// and watches the game.
+void Start_Launch(Main_Form& form, const LaunchPlan& plan);
+
 // The Launch button: plans, checks that Wine's drives agree with Skarnhold's, starts the game with its
 // output in a new log and, unless the form lets it go, watches it until it ends. Whatever keeps the game
 // from starting is told to the user.

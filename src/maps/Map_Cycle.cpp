@@ -1,5 +1,6 @@
 #include "Map_Cycle.h"
 
+#include "Addon_Files.h"
 #include "Command_Line.h"
 #include "Dialogs.h"
 #include "FileSystem.h"
@@ -7,11 +8,6 @@
 #include "WindowsPath.h"
 
 namespace {
-
-bool inMapName(QChar c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
-           c == u'-' || c == u'/' || c == u'\\';
-}
 
 // The map code of the entry selected in ExistingMaps_List; none when nothing is selected (an empty
 // catalogue). A full name no longer in the catalogue gives the empty code. The list holds full names only
@@ -43,8 +39,29 @@ bool fitsRotation(Main_Form& form, const QString& code) {
     return false;
 }
 
-// Writes the lines and shows their rotation with entry `selected` selected (-1: none).
-Status writeCycle(Main_Form& form, int selected) {
+QStringList rotationNames(const QStringList& lines) {
+    QStringList names;
+    for (const RotationMap& map : Rotation_Maps(lines))
+        names.append(map.Name);
+    return names;
+}
+
+// Writes the lines and shows their rotation with entry `selected` selected (-1: none). The lines are first
+// read back as the add-on reads them: when it would not play `expected`, the change is undone and the user
+// told, and nothing is written.
+Status writeCycle(Main_Form& form, int selected, const QStringList& previous, const QStringList& expected) {
+    QStringList written;
+    for (const QString& line : form.CycleLines)
+        written.append(FileSystem::decode(FileSystem::encode(line)));
+    if (rotationNames(written) != expected) {
+        form.CycleLines = previous;
+        const QString text =
+            QStringLiteral("The add-on would not read %1 as the rotation shown after this change, "
+                           "so it was not made.")
+                .arg(Map_Cycle_File(form));
+        form.dialogs.message(text, QStringLiteral("Map Cycle"), MessageIcon::Warning);
+        return Status::failure(text);
+    }
     ListBox& list = form.CycleMaps_List;
     list.clear();
     QStringList names;
@@ -73,30 +90,12 @@ QString Map_Cycle_File(const Main_Form& form) {
 }
 
 std::vector<RotationMap> Rotation_Maps(const QStringList& lines) {
-    std::vector<RotationMap> maps;
-    for (int l = 0; l < lines.size(); ++l) {
-        const QString& line = lines[l];
-        qsizetype i = 0;
-        while (i < line.size()) {
-            if (line[i] == u'#')
-                break;
-            if (!inMapName(line[i])) {
-                ++i;
-                continue;
-            }
-            const qsizetype start = i;
-            while (i < line.size() && inMapName(line[i]))
-                ++i;
-            maps.push_back({l, start, line.mid(start, i - start)});
-            ++i; // the reader steps over the character that ended the name, even a "#"
-        }
-    }
-    return maps;
+    return game::readMapsTxt(lines);
 }
 
 std::optional<QChar> Map_Code_Fault(const QString& code) {
     for (QChar c : code)
-        if (!inMapName(c))
+        if (!game::inMapName(c))
             return c;
     return std::nullopt;
 }
@@ -122,8 +121,10 @@ Status AddToEnd_Com_Click(Main_Form& form) {
     const auto code = selectedMapCode(form);
     if (!code || !fitsRotation(form, *code))
         return Status::success();
+    const QStringList previous = form.CycleLines;
+    const QStringList expected = rotationNames(previous) << *code;
     form.CycleLines.append(*code);
-    return writeCycle(form, form.CycleMaps_List.listIndex());
+    return writeCycle(form, form.CycleMaps_List.listIndex(), previous, expected);
 }
 
 Status InsertBefore_Com_Click(Main_Form& form) {
@@ -131,9 +132,11 @@ Status InsertBefore_Com_Click(Main_Form& form) {
     if (!code || !fitsRotation(form, *code))
         return Status::success();
     const auto before = selectedMap(form);
+    const QStringList previous = form.CycleLines;
+    QStringList expected = rotationNames(previous);
     if (!before) {
         form.CycleLines.append(*code);
-        return writeCycle(form, -1);
+        return writeCycle(form, -1, previous, expected << *code);
     }
     const auto maps = Rotation_Maps(form.CycleLines);
     const int index = form.CycleMaps_List.listIndex();
@@ -142,12 +145,16 @@ Status InsertBefore_Com_Click(Main_Form& form) {
         form.CycleLines.insert(before->Line, *code);
     else
         form.CycleLines[before->Line].insert(before->Start, *code + QLatin1Char(' '));
-    return writeCycle(form, index + 1);
+    expected.insert(index, *code);
+    return writeCycle(form, index + 1, previous, expected);
 }
 
 Status Remove_Com_Click(Main_Form& form) {
     const int selected = form.CycleMaps_List.listIndex();
+    const QStringList previous = form.CycleLines;
+    QStringList expected = rotationNames(previous);
     if (const auto map = selectedMap(form)) {
+        expected.removeAt(selected);
         QString& line = form.CycleLines[map->Line];
         const auto blank = [&line](qsizetype at) { return line[at] == u' ' || line[at] == u'\t'; };
         qsizetype start = map->Start;
@@ -164,5 +171,5 @@ Status Remove_Com_Click(Main_Form& form) {
             form.CycleLines.removeAt(map->Line);
     }
     // The entry that followed takes the place; after the last entry, the new last one.
-    return writeCycle(form, selected);
+    return writeCycle(form, selected, previous, expected);
 }

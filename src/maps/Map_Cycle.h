@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Addon_Files.h"
 #include "Result.h"
 
 #include <QString>
@@ -12,12 +13,7 @@ struct Main_Form;
 // eraser\maps.txt in the game directory shown by Dir1.
 QString Map_Cycle_File(const Main_Form& form);
 
-// One map of the rotation: where its name stands in the lines of maps.txt.
-struct RotationMap {
-    int Line = 0;
-    qsizetype Start = 0;
-    QString Name;
-};
+using RotationMap = game::RotationEntry;
 
 // The maps the add-on plays from these lines of maps.txt, in its order: runs of letters, digits and
 // "_ - / \"; a "#" where a name could start makes the rest of its line a comment, and the character right

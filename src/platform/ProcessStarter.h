@@ -24,6 +24,12 @@ public:
     // is started detached and nothing is told about it afterwards. The game outlives the program either
     // way.
     virtual Status start(const LaunchPlan& plan, const QString& logFile, GameEnded ended) = 0;
+    // Ends the watched game whose output goes to `logFile` (a server the player stops); false when no such
+    // game runs.
+    virtual bool stop(const QString& logFile) {
+        (void)logFile;
+        return false;
+    }
 };
 
 // Test double: records what would have been started; `finish` ends a watched start.
@@ -42,6 +48,11 @@ public:
         starts.append({plan.program, plan.arguments, plan.workingFolder, plan.style, plan, logFile, ended});
         return failWith.isEmpty() ? Status::success() : Status::failure(failWith);
     }
+    bool stop(const QString& logFile) override {
+        stopped.append(logFile);
+        return true;
+    }
+    QStringList stopped;
     // Ends the last start as the game would.
     void finish(GameEnd end) {
         if (!starts.isEmpty() && starts.last().ended)

@@ -62,6 +62,7 @@ Status WineProcessStarter::start(const LaunchPlan& plan, const QString& logFile,
     if (!process->waitForStarted(10000))
         return Status::failure(QStringLiteral("Cannot start %1: %2").arg(program, process->errorString()));
     QProcess* watched = process.release();
+    watched->setProperty("logFile", logFile);
     running_.append(watched);
     QObject::connect(watched, &QProcess::finished, watched,
                      [this, watched, ended](int code, QProcess::ExitStatus status) {
@@ -71,6 +72,17 @@ Status WineProcessStarter::start(const LaunchPlan& plan, const QString& logFile,
                          ended(GameEnd{status == QProcess::CrashExit, code});
                      });
     return Status::success();
+}
+
+bool WineProcessStarter::stop(const QString& logFile) {
+    for (QProcess* process : std::as_const(running_)) {
+        if (process->property("logFile").toString() != logFile)
+            continue;
+        // Asked to end, as a console's Ctrl+C would; the end is told through the watch.
+        process->terminate();
+        return true;
+    }
+    return false;
 }
 
 WindowsRunner WindowsRunner::choose(const QString& stored, const QProcessEnvironment& env) {

@@ -17,6 +17,7 @@ public:
     // Games still running are let go, not ended: they outlive the launcher.
     ~WineProcessStarter() override;
     Status start(const LaunchPlan& plan, const QString& logFile, GameEnded ended) override;
+    bool stop(const QString& logFile) override;
 
 private:
     QList<QProcess*> running_;

@@ -99,6 +99,15 @@ QString folderText(const QString& value) {
     return QStringLiteral("\"%1\" is not a folder such as \"C:\\Quake2\"").arg(value);
 }
 
+// A server name as the game keeps one: up to 63 plain ASCII characters, none of " ; and \.
+QString serverName(const QString& value) {
+    static const QRegularExpression name(QStringLiteral(R"(^[ !#-:<-\[\]-~]{0,63}$)"));
+    if (name.match(value).hasMatch())
+        return {};
+    return QStringLiteral("\"%1\" is not a server name of up to 63 plain characters without \", ; or \\")
+        .arg(value);
+}
+
 using Check = QString (*)(const QString&);
 
 const QHash<QString, Check>& optionChecks() {
@@ -134,6 +143,11 @@ const QHash<QString, Check>& optionChecks() {
              return oneOf(v, {QStringLiteral("Random"), QStringLiteral("Specific")});
          }},
         {QStringLiteral("UseBot"), [](const QString& v) { return inRange(v, -1, 0); }},
+        {QStringLiteral("PlayMode"), [](const QString& v) { return inRange(v, 0, 2); }},
+        {QStringLiteral("ServerName"), serverName},
+        {QStringLiteral("ServerHumans"), [](const QString& v) { return inRange(v, 1, 64); }},
+        {QStringLiteral("ServerPort"), [](const QString& v) { return inRange(v, 1, 65535); }},
+        {QStringLiteral("ServerPublic"), [](const QString& v) { return inRange(v, 0, 1); }},
         {QStringLiteral("MatchReport"), [](const QString& v) { return inRange(v, 0, 1); }},
     };
     return checks;

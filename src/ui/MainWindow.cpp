@@ -3,9 +3,11 @@
 #include "AboutForm.h"
 #include "Binders.h"
 #include "ControlWidgets.h"
+#include "FriendsWindow.h"
 #include "GameLog.h"
 #include "GameLogViewer.h"
 #include "Launching.h"
+#include "MapGallery.h"
 #include "MatchCheckLine.h"
 #include "MatchReportWindow.h"
 #include "Pictures.h"
@@ -101,6 +103,7 @@ MainWindow::~MainWindow() {
     form_.Open_With_Desktop = nullptr;
     delete about_.data();
     delete logViewer_.data();
+    delete gallery_.data();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -140,6 +143,19 @@ void MainWindow::buildMenu() {
     QMenu* presets = menuBar()->addMenu(QStringLiteral("&Presets"));
     presets->setObjectName(QStringLiteral("Presets_Menu"));
     presets_->fillMenu(presets);
+    QMenu* maps = menuBar()->addMenu(QStringLiteral("&Maps"));
+    maps->setObjectName(QStringLiteral("Maps_Menu"));
+    QAction* gallery = maps->addAction(QStringLiteral("Map &Gallery..."));
+    gallery->setObjectName(QStringLiteral("MapGallery_MenuItem"));
+    connect(gallery, &QAction::triggered, this, [this] { showMapGallery(); });
+    QMenu* friends = menuBar()->addMenu(QStringLiteral("Play with &Friends"));
+    friends->setObjectName(QStringLiteral("Friends_Menu"));
+    QAction* host = friends->addAction(QStringLiteral("&Host a Game..."));
+    host->setObjectName(QStringLiteral("HostGame_MenuItem"));
+    connect(host, &QAction::triggered, this, [this] { friendsWindow()->showHost(); });
+    QAction* find = friends->addAction(QStringLiteral("&Find Games..."));
+    find->setObjectName(QStringLiteral("FindGames_MenuItem"));
+    connect(find, &QAction::triggered, this, [this] { friendsWindow()->showFindGames(); });
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help_Menu"));
     QAction* showLog = help->addAction(QStringLiteral("Show Game Log"));
@@ -260,6 +276,26 @@ AboutForm* MainWindow::aboutBox() const {
     return about_;
 }
 
+MapLibrary* MainWindow::mapLibrary() {
+    if (!maps_)
+        maps_ = new MapLibrary(form_, this);
+    return maps_;
+}
+
+MapGallery* MainWindow::mapGallery() const {
+    return gallery_;
+}
+
+void MainWindow::showMapGallery() {
+    if (!gallery_)
+        gallery_ = new MapGallery(form_, *mapLibrary());
+    else
+        gallery_->refresh();
+    gallery_->show();
+    gallery_->raise();
+    gallery_->activateWindow();
+}
+
 void MainWindow::showAbout() {
     if (!about_)
         about_ = new AboutForm;
@@ -268,7 +304,16 @@ void MainWindow::showAbout() {
     about_->activateWindow();
 }
 
+FriendsWindow* MainWindow::friendsWindow() {
+    if (!friends_)
+        friends_ = new FriendsWindow(form_, this);
+    return friends_;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // A server the player hosted may outlive Skarnhold, but only when asked to.
+    if (friends_ || (form_.Games_Running > 0 && form_.Server.mode != Play_Mode::Local))
+        friendsWindow()->askBeforeClosing();
     if (onClose)
         onClose();
     event->accept();

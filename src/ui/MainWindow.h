@@ -7,8 +7,11 @@
 #include <functional>
 
 class AboutForm;
+class FriendsWindow;
 class GameLogViewer;
 class MatchReports;
+class MapGallery;
+class MapLibrary;
 class Binding;
 class PresetBar;
 class QLabel;
@@ -31,6 +34,13 @@ public:
     // Shows a game log in the log viewer; with no file, the newest log, or a message when there is none.
     void showGameLog(const QString& file = QString());
     GameLogViewer* gameLogViewer() const;
+    // Shows the map gallery, or brings the open one to the front with the maps found again.
+    void showMapGallery();
+    MapGallery* mapGallery() const;
+    // The maps of the game folder and their pictures, made when first asked for.
+    MapLibrary* mapLibrary();
+    // The Play with Friends window, made when first asked for.
+    FriendsWindow* friendsWindow();
     TabStrip* tabs() const { return tabs_; }
     PresetBar* presets() const { return presets_; }
     MatchReports* matchReports() const { return reports_; }
@@ -53,4 +63,7 @@ private:
     QPointer<AboutForm> about_;
     QPointer<GameLogViewer> logViewer_;
     MatchReports* reports_ = nullptr;
+    QPointer<MapGallery> gallery_;
+    MapLibrary* maps_ = nullptr;
+    QPointer<FriendsWindow> friends_;
 };

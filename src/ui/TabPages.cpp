@@ -3,7 +3,11 @@
 #include "Binders.h"
 #include "Chat_Phrases.h"
 #include "ControlWidgets.h"
+#include "FileSystem.h"
 #include "Game_Directory.h"
+#include "MapGallery.h"
+#include "Map_Gallery.h"
+#include "SkinIcons.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -13,7 +17,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedLayout>
 #include <QStyle>
@@ -43,6 +49,34 @@ void addRow(Binding& b, QGridLayout* grid, Label& label, QWidget* field, Qt::Ali
     const int row = grid->rowCount();
     grid->addWidget(b.labelFor(label, field), row, 0);
     grid->addWidget(field, row, 1, fieldAlign);
+}
+
+// Opens the map gallery; beside the map lists, below their own buttons.
+QPushButton* galleryButton() {
+    auto* button = new QPushButton(QStringLiteral("Map Gallery..."));
+    button->setObjectName(QStringLiteral("MapGallery_Com"));
+    QObject::connect(button, &QPushButton::clicked, button, [button] { Open_Map_Gallery(button); });
+    return button;
+}
+
+// Catalogues the maps the game folder holds that the catalogues lack, and says what was done.
+void addFoundMaps(QWidget* page, Main_Form& form) {
+    Map_Finder own;
+    MapLibrary* library = MapLibrary::of(page);
+    // A copy: the lists refilled after adding look the maps up again.
+    const Game_Maps found = library ? library->maps() : own.find(form.fs.hostPath(form.Dir1.path()));
+    const Added_Maps added = Add_Found_Maps(form, found.maps);
+    QString text = QStringLiteral("%1 of the %2 maps in %3 added to the catalogues; %4 were there already.")
+                       .arg(added.added)
+                       .arg(found.maps.size())
+                       .arg(form.Dir1.path())
+                       .arg(added.known);
+    if (!added.refused.isEmpty())
+        text += QStringLiteral("\nNot added, since the add-on would misread their codes in maps.txt: ") +
+                added.refused.join(QStringLiteral(", "));
+    if (!added.status.ok())
+        text += QLatin1Char('\n') + added.status.error();
+    QMessageBox::information(page, QStringLiteral("Add the maps of this game folder"), text);
 }
 
 // A label above its field.
@@ -132,6 +166,8 @@ GameConfigTab::GameConfigTab(Binding& b) {
     // Under the limits, where the page has room: the check boxes' column sets the page's height.
     limits->addWidget(b.check(f.MatchReport_Check), limits->rowCount(), 0, 1, 2);
     limits->setRowStretch(limits->rowCount(), 1);
+    // Below the limits, where the page has room: the picture and facts of the map to play.
+    limits->addWidget(new MapPreview(f), limits->rowCount(), 0, 1, limits->columnCount());
     auto* generalLayout = new QHBoxLayout(general);
     generalLayout->addLayout(checks, 1);
     generalLayout->addSpacing(12);
@@ -246,6 +282,8 @@ BotConfigTab::BotConfigTab(Binding& b) {
 
     QGroupBox* settings = b.frame(f.BotSettings_Frame);
     auto* grid = new QGridLayout;
+    QComboBox* models = nullptr;
+    QComboBox* skins = nullptr;
     for (auto [label, combo] :
          {std::pair{&f.Model_Label, &f.Model_Combo}, std::pair{&f.Skin_Label, &f.Skin_Combo},
           std::pair{&f.Accuracy_Label, &f.Accuracy_Combo},
@@ -255,6 +293,10 @@ BotConfigTab::BotConfigTab(Binding& b) {
         QComboBox* widget = b.combo(*combo);
         widget->setMinimumContentsLength(14);
         addRow(b, grid, *label, widget);
+        if (combo == &f.Model_Combo)
+            models = widget;
+        else if (combo == &f.Skin_Combo)
+            skins = widget;
     }
     LineEdit* ping = b.line(f.Ping_Text);
     fitCharacters(ping, 3);
@@ -273,6 +315,8 @@ BotConfigTab::BotConfigTab(Binding& b) {
     bottom->addWidget(b.button(f.SaveCfg_Com));
     QVBoxLayout* settingsLayout = column(settings);
     settingsLayout->addLayout(grid);
+    // In the room below the settings: the chosen skin's icon.
+    settingsLayout->addWidget(new SkinIconView(f, models, skins), 0, Qt::AlignRight);
     settingsLayout->addStretch();
     settingsLayout->addLayout(bottom);
 
@@ -325,6 +369,7 @@ MapCycleTab::MapCycleTab(Binding& b) {
     for (Button* button : {&f.AddToEnd_Com, &f.InsertBefore_Com, &f.Remove_Com})
         buttons->addWidget(b.button(*button));
     buttons->addStretch();
+    buttons->addWidget(galleryButton());
     lists->addLayout(buttons);
     lists->addWidget(b.list(f.CycleMaps_List, QStringLiteral("Map cycle")), 1);
 
@@ -348,6 +393,11 @@ AvailableMapsTab::AvailableMapsTab(Binding& b) {
     viewColumn->addSpacing(12);
     viewColumn->addWidget(b.pictureButton(f.ResetMaps_Com, style()->standardIcon(QStyle::SP_BrowserReload)));
     viewColumn->addStretch();
+    viewColumn->addWidget(galleryButton());
+    auto* addFound = new QPushButton(QStringLiteral("Add the maps of this game folder"));
+    addFound->setObjectName(QStringLiteral("AddFoundMaps_Com"));
+    QObject::connect(addFound, &QPushButton::clicked, this, [this, &f] { addFoundMaps(this, f); });
+    viewColumn->addWidget(addFound);
     auto* currentLayout = new QHBoxLayout(current);
     currentLayout->addLayout(listColumn, 1);
     currentLayout->addLayout(viewColumn);

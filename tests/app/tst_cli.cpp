@@ -1,5 +1,6 @@
 #include "FormFixture.h"
 #include "GameFiles.h"
+#include "MapFiles.h"
 
 #include "StoreFiles.h"
 #include <QDeadlineTimer>
@@ -7,6 +8,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +58,7 @@ private Q_SLOTS:
     void signalClosesTheWindow();
     void signalClosesAStartUpBoxAndShutsDown();
     void checkPrintsFindingsAndExitsByTheWorst();
+    void mapsListsTheMapsTheGameFinds();
     void engineOverridesTheStoredOneForOneRun_data();
     void engineOverridesTheStoredOneForOneRun();
 };
@@ -127,8 +132,8 @@ struct Rig {
         QFile::setPermissions(runner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         env.insert(QStringLiteral("SKARNHOLD_RUNNER"), runner);
     }
-    // Adds to the game folder of makeGameFolder what a match on q2dm1 needs beside it (a bots.cfg aside):
-    // a 32-bit quake2.exe, the add-on's game library and real paks, baseq2 with the map, and chat.txt.
+    // Adds to the game folder of makeGameFolder what a match on q2dm1 needs beside it: a 32-bit quake2.exe,
+    // the add-on's game library and real paks, baseq2 with the map, chat.txt and a bots.cfg without bots.
     void makeMatchReady() const {
         drive.write(QStringLiteral("C:\\Quake2\\quake2.exe"), makeProgram(0x14c));
         drive.write(QStringLiteral("C:\\Quake2\\eraser\\gamex86.dll"), makeProgram(0x14c));
@@ -136,6 +141,7 @@ struct Rig {
         drive.write(QStringLiteral("C:\\Quake2\\eraser\\pak2.pak"), makePak({}));
         drive.write(QStringLiteral("C:\\Quake2\\baseq2\\pak0.pak"), makePak({"maps/q2dm1.bsp"}));
         drive.write(QStringLiteral("C:\\Quake2\\eraser\\chat.txt"), "-- Greetings\r\nHi\r\n");
+        drive.write(QStringLiteral("C:\\Quake2\\eraser\\bots.cfg"), "[bots]\r\n");
     }
 
     // What the runner was asked to run, once it has written it down (the game is started detached).
@@ -458,9 +464,9 @@ const QString BareFolderFindings = QStringLiteral(
     "error: C:\\Quake2\\eraser\\pak0.pak is cut short: it ends inside its header\n"
     "error: C:\\Quake2\\eraser\\pak2.pak is cut short: it ends inside its header\n"
     "error: Map \"The Edge\" (q2dm1) is not installed: no maps\\q2dm1.bsp in baseq2 or eraser, loose or in "
-    "the "
-    "game's data files\n"
-    "warning: C:\\Quake2\\eraser\\bots.cfg is missing, so the add-on has no bots to spawn\n"
+    "the game's data files\n"
+    "error: C:\\Quake2\\eraser\\bots.cfg is missing, and the add-on stops with an error: \"Unable to read "
+    "bots.cfg. Cannot continue.\"\n"
     "error: C:\\Quake2\\eraser\\chat.txt is missing, and the add-on stops with an error when bot chat is "
     "on\n");
 
@@ -476,9 +482,8 @@ void CliTest::launchStartsTheComposedLineThroughTheRunner() {
 
     const Run refused = rig.run({QStringLiteral("--launch")});
     QCOMPARE(refused.code, 1);
-    QCOMPARE(refused.err,
-             BareFolderFindings + QStringLiteral("skarnhold: not launched: 6 problems, 1 warning "
-                                                 "(--force launches anyway)\n"));
+    QCOMPARE(refused.err, BareFolderFindings + QStringLiteral("skarnhold: not launched: 7 problems "
+                                                              "(--force launches anyway)\n"));
     QThread::msleep(200);
     QVERIFY(!QFile::exists(rig.started));
 
@@ -891,18 +896,71 @@ void CliTest::checkPrintsFindingsAndExitsByTheWorst() {
     QCOMPARE(r.code, 1);
 
     rig.makeMatchReady();
+    rig.drive.write(QStringLiteral("C:\\Quake2\\baseq2\\players\\male\\grunt.pcx"), "P");
+    rig.drive.write(QStringLiteral("C:\\Quake2\\eraser\\bots.cfg"),
+                    "[bots]\r\n\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20 9\r\n[teams]\r\n");
     r = rig.run({QStringLiteral("check")});
-    QCOMPARE(r.out, QStringLiteral("warning: C:\\Quake2\\eraser\\bots.cfg is missing, so the add-on has no "
-                                   "bots to spawn\n"));
+    QCOMPARE(r.out,
+             QStringLiteral("warning: bots.cfg line 2: The add-on reads the numbers of \"Ranger\" before "
+                            "\"9\": the bot plays with other values than its line gives.\n"));
     QCOMPARE(r.code, 3);
 
-    rig.drive.write(QStringLiteral("C:\\Quake2\\baseq2\\players\\male\\grunt.pcx"), "P");
     rig.drive.write(QStringLiteral("C:\\Quake2\\eraser\\bots.cfg"),
                     "[bots]\r\n\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20\r\n[teams]\r\n");
     r = rig.run({QStringLiteral("check")});
     QCOMPARE(r.out, QString());
     QCOMPARE(r.err, QString());
     QCOMPARE(r.code, 0);
+}
+
+// One line a map, tab-separated, for scripts; --json the same as an array; damaged files named on standard
+// error.
+void CliTest::mapsListsTheMapsTheGameFinds() {
+    Rig rig;
+    makeGameFolder(rig.drive);
+    rig.setStartup({{"Drive", "c:"}, {"Path", "C:\\Quake2"}});
+    Test_Map edge;
+    edge.message = "The Edge\\nby id";
+    edge.rooms = {{{0, 0, 0}, {1024, 512, 256}}};
+    edge.spawnPoints = {{1, 1, 1}, {2, 2, 2}};
+    Test_Map flags = edge;
+    flags.message = "Flags";
+    flags.redFlags = {{3, 3, 3}};
+    flags.blueFlags = {{4, 4, 4}};
+    rig.drive.write(QStringLiteral("C:\\Quake2\\baseq2\\pak0.pak"),
+                    makePakOf({{"maps/q2dm1.bsp", edge.bytes()}, {"maps/q2ctf1.bsp", flags.bytes()}}));
+    rig.drive.write(QStringLiteral("C:\\Quake2\\eraser\\maps\\broken.bsp"), "IBSP");
+    rig.drive.write(QStringLiteral("C:\\Quake2\\eraser\\routes\\q2dm1.rt3"), "route");
+
+    Run r = rig.run({QStringLiteral("maps")});
+    QCOMPARE(r.out, QStringLiteral("broken\t\t0\t-\t-\tC:\\Quake2\\eraser\\maps\\broken.bsp\n"
+                                   "q2ctf1\tFlags\t2\tctf\t-\tC:\\Quake2\\baseq2\\pak0.pak\n"
+                                   "q2dm1\tThe Edge by id\t2\t-\troutes\tC:\\Quake2\\baseq2\\pak0.pak\n"));
+    // The stand-in paks of makeGameFolder hold no more than "PACK".
+    QCOMPARE(r.err, QStringLiteral(
+                        "skarnhold: C:\\Quake2\\eraser\\pak2.pak is cut short: it ends inside its header\n"
+                        "skarnhold: C:\\Quake2\\eraser\\pak0.pak is cut short: it ends inside its header\n"
+                        "skarnhold: C:\\Quake2\\eraser\\maps\\broken.bsp is cut short: it ends inside "
+                        "its header\n"));
+    QCOMPARE(r.code, 0);
+
+    r = rig.run({QStringLiteral("maps"), QStringLiteral("--json")});
+    const QJsonArray maps = QJsonDocument::fromJson(r.out.toUtf8()).array();
+    QCOMPARE(maps.size(), 3);
+    QCOMPARE(maps[0].toObject().value("error").toString(),
+             QStringLiteral("is cut short: it ends inside its header"));
+    const QJsonObject dm1 = maps[2].toObject();
+    QCOMPARE(dm1.value("code").toString(), QStringLiteral("q2dm1"));
+    QCOMPARE(dm1.value("name").toString(), QStringLiteral("The Edge\nby id"));
+    QCOMPARE(dm1.value("spawnPoints").toInt(), 2);
+    QCOMPARE(dm1.value("ctf").toBool(), false);
+    QCOMPARE(dm1.value("routes").toBool(), true);
+    QCOMPARE(dm1.value("where").toString(), QStringLiteral("C:\\Quake2\\baseq2\\pak0.pak"));
+    QCOMPARE(dm1.value("size").toArray(), (QJsonArray{1024, 512, 256}));
+
+    r = rig.run({QStringLiteral("check"), QStringLiteral("--json")});
+    QCOMPARE(r.code, 2);
+    QVERIFY(r.err.startsWith(QStringLiteral("skarnhold: --json goes with maps, servers or report\n")));
 }
 
 void CliTest::engineOverridesTheStoredOneForOneRun_data() {

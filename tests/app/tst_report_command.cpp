@@ -46,7 +46,7 @@ private Q_SLOTS:
         QCOMPARE(options.value().reportFile, QStringLiteral("/tmp/qconsole.log"));
         QVERIFY(options.value().json);
         QCOMPARE(parseArguments({"check", "--json"}).error(),
-                 QStringLiteral("--json goes with report only\nTry 'skarnhold --help'."));
+                 QStringLiteral("--json goes with maps, servers or report\nTry 'skarnhold --help'."));
         QCOMPARE(parseArguments({"report", "a.log", "b.log"}).error(),
                  QStringLiteral("unexpected argument \"b.log\"\nTry 'skarnhold --help'."));
     }

@@ -75,8 +75,10 @@ struct Rig {
         drive.write(QStringLiteral("C:\\Quake2\\baseq2\\pak0.pak"), makePak({"maps/q2dm1.bsp"}));
         drive.write(QStringLiteral("C:\\Quake2\\eraser\\pak0.pak"), makePak({"maps/q2ctf1.bsp"}));
         drive.write(QStringLiteral("C:\\Quake2\\eraser\\pak2.pak"), makePak({}));
+        drive.write(QStringLiteral("C:\\Quake2\\eraser\\bots.cfg"), "[bots]\r\n");
         drive.write(QStringLiteral("C:\\Quake2\\eraser\\chat.txt"), "-- Greetings\r\nHi\r\n");
         drive.write(QStringLiteral("C:\\Quake2\\eraser\\maps.txt"), "q2dm1\r\n");
+        drive.write(QStringLiteral("C:\\Quake2\\eraser\\bots.cfg"), "[bots]\r\n");
         useRunner("exit 0");
     }
 

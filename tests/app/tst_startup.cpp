@@ -448,7 +448,8 @@ void StartupTest::shutDownWritesKeysInItsOrder() {
                                 "DMBotEntities",  "TPBotEntities", "CTFBotEntities", "TimeLimit",
                                 "FragLimit",      "Lag",           "Chat",           "VWep",
                                 "ClientCommands", "ClientInfo",    "DynaLearn",      "FreeClients",
-                                "Spawn",          "UseBot"}));
+                                "Spawn",          "UseBot",        "PlayMode",       "ServerName",
+                                "ServerHumans",   "ServerPort",    "ServerPublic"}));
     QCOMPARE(setting(fx, "Drive"), QStringLiteral("c:"));
     QCOMPARE(setting(fx, "Path"), QStringLiteral("C:\\Quake2"));
     QCOMPARE(setting(fx, "UseBot"), QStringLiteral("0"));
@@ -461,8 +462,7 @@ void StartupTest::startInAnotherGameFolderLeavesItsFilesAlone() {
     FormFixture fx(QStringLiteral("C:\\Other"));
     makeGameFolder(fx.drive, QStringLiteral("C:\\Other"));
     makeGameFolder(fx.drive);
-    const QByteArray roster =
-        "[bots]\r\n\"Grunt\" \"male/grunt\" 2 2 2 3 0 0 100\r\n\"Broken\" \"male\" 1\r\n";
+    const QByteArray roster = "[bots]\r\n\"Grunt\" \"male/grunt\" 2 2 2 3 0 0 100\r\n\"Broken\r\n";
     fx.drive.write(QStringLiteral("C:\\Other\\eraser\\bots.cfg"), roster);
     fx.drive.write(QStringLiteral("C:\\Quake2\\eraser\\bots.cfg"), roster);
     save(fx, {{"Version", "1.06"}, {"Drive", "c:"}, {"Path", "C:\\Quake2"}, {"Lag", "3"}});

@@ -22,6 +22,10 @@ BotRecord bot(const QString& name, const QString& model, const QString& skin,
     return b;
 }
 
+} // namespace
+Q_DECLARE_METATYPE(std::vector<BotRecord>)
+namespace {
+
 const QByteArray StockViewWeapons = "[view weapons]\r\n\"male\"\r\n\"female\"\r\n\"cyborg\"\r\n";
 
 // The teams section of the stock-like file after its blank first line, kept verbatim by every save.
@@ -105,6 +109,9 @@ private Q_SLOTS:
     void folderWithoutBotsCfgStartsAnEmptyRoster();
     void unreadableLinesAreReportedOnce();
     void markersIgnoreLetterCase();
+    void rosterShowsWhatTheAddonReads_data();
+    void rosterShowsWhatTheAddonReads();
+    void saveRefusesWhatWouldNotReadBack();
     void teamLines_data();
     void teamLines();
     void viewWeaponSectionKeepsHandLinesAndFits();
@@ -291,6 +298,51 @@ void BotsCfgTest::stockLikeFileLoads() {
     QVERIFY(form.UnreadBotLines.isEmpty());
 }
 
+// The roster shows the bots as the add-on plays them, not as the lines look.
+void BotsCfgTest::rosterShowsWhatTheAddonReads_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<std::vector<BotRecord>>("roster");
+    QTest::newRow("no [bots] line: the add-on starts with bots")
+        << QByteArray("\"Grunt\" \"male/grunt\" 4 3 2 7 1 1 400\r\n")
+        << std::vector<BotRecord>{bot("Grunt", "male", "grunt", {4, 3, 2, 7, 1, 1, 400}), BotRecord()};
+    // The character after the model and skin is read unseen: the first "2" is lost and the numbers shift.
+    QTest::newRow("numbers joined to an 18-column skin")
+        << QByteArray("[bots]\r\n\"Kid\" \"female/abcdefghijkl\"2 2 2 3 0 0 100\r\n"
+                      "\"Vixen\" \"female/jezebel\" 3 4 2 7 0 1 250\r\n")
+        << std::vector<BotRecord>{bot("Kid", "female", "abcdefghijkl", {2, 2, 3, 0, 0, 100, 0}),
+                                  bot("Vixen", "female", "jezebel", {3, 4, 2, 7, 0, 1, 250}), BotRecord()};
+    QTest::newRow("octal numbers") << QByteArray("[bots]\r\n\"Oct\" \"male/grunt\" 010 02 03 07 0 0 0100\r\n")
+                                   << std::vector<BotRecord>{
+                                          bot("Oct", "male", "grunt", {8, 2, 3, 7, 0, 0, 64}), BotRecord()};
+}
+
+void BotsCfgTest::rosterShowsWhatTheAddonReads() {
+    QFETCH(QByteArray, file);
+    QFETCH(std::vector<BotRecord>, roster);
+    BotsRig rig;
+    rig.writeCfg(file);
+    rig.load();
+    QCOMPARE(rig.f().BotRoster, roster);
+    QCOMPARE(rig.dialogs.calls.size(), 0);
+}
+
+// A roster entry the add-on would read otherwise is not written.
+void BotsCfgTest::saveRefusesWhatWouldNotReadBack() {
+    BotsRig rig;
+    rig.writeCfg("[bots]\r\n\"Grunt\" \"male/grunt\" 4 3 2 7 1 1 400\r\n");
+    rig.load();
+    Main_Form& form = rig.f();
+    form.BotRoster[0].Skin = QStringLiteral("gr\"unt");
+    const Status status = Save_Eraser_Bots(form, -1);
+    const QString text =
+        QStringLiteral("The add-on would not read the bot \"Grunt\" (model \"male/gr\"unt\") as the "
+                       "roster holds it: its name or model holds \"\"\". The file "
+                       "C:\\Quake2\\eraser\\bots.cfg was not written.");
+    QCOMPARE(status.error(), text);
+    QCOMPARE(rig.dialogs.messages().last().text, text);
+    QCOMPARE(rig.cfg(), QByteArray("[bots]\r\n\"Grunt\" \"male/grunt\" 4 3 2 7 1 1 400\r\n"));
+}
+
 void BotsCfgTest::stockLikeFileIsWrittenBackReadable() {
     BotsRig rig;
     rig.open(StockLikeFile);
@@ -355,7 +407,7 @@ void BotsCfgTest::unreadableLinesAreReportedOnce() {
     BotsRig rig;
     rig.writeCfg("[bots]\r\n"
                  "\"Grunt\"        \"male/grunt\"         2 2 2 3 0 0 100\r\n"
-                 "\"Broken\" \"male\" 1 2 3\r\n"
+                 "\"Broken\r\n"
                  "# a comment\r\n"
                  "\"Vixen\"        \"female/jezebel\"     3 4 2 7 0 1 250\r\n"
                  "[teams]\r\n"
@@ -366,7 +418,7 @@ void BotsCfgTest::unreadableLinesAreReportedOnce() {
     Main_Form& form = rig.f();
     QCOMPARE(form.BotCfg_List.items(), QStringList({"Grunt", "Vixen"}));
     QCOMPARE(form.TeamNames, QStringList({"Alpha"}));
-    QCOMPARE(form.UnreadBotLines, QStringList({"\"Broken\" \"male\" 1 2 3"}));
+    QCOMPARE(form.UnreadBotLines, QStringList({"\"Broken"}));
     const auto messages = rig.dialogs.messages();
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages[0].title, QStringLiteral("Unreadable Bot Lines"));
@@ -374,7 +426,7 @@ void BotsCfgTest::unreadableLinesAreReportedOnce() {
     QCOMPARE(
         messages[0].text,
         QStringLiteral("These lines of C:\\Quake2\\eraser\\bots.cfg could not be read:\r\n\r\n"
-                       "Line 3: \"Broken\" \"male\" 1 2 3\r\n"
+                       "Line 3: \"Broken\r\n"
                        "Line 7: Nameless team\r\n"
                        "Line 9: \"Bare\"\r\n"
                        "\r\nThe bots on them are not shown. Saving the roster would leave these lines out of "
@@ -392,7 +444,8 @@ void BotsCfgTest::unreadableLinesAreReportedOnce() {
     QVERIFY(rig.cfg().contains("[teams]\r\nNameless team\r\n\"Alpha\" \"A\" \"\" []\r\n\"Bare\"\r\n"));
 }
 
-// The add-on takes "[Bots]" for "[bots]": so does the program, and it writes the markers in small letters.
+// The add-on starts in bot mode and takes a "[b" in any word for the bots marker: "[Bots]" reads as
+// "[bots]", and the program writes the markers in small letters.
 void BotsCfgTest::markersIgnoreLetterCase() {
     BotsRig rig;
     rig.writeCfg("# header comment\r\n"
@@ -400,8 +453,8 @@ void BotsCfgTest::markersIgnoreLetterCase() {
                  "\"Grunt\"        \"male/grunt\"         2 2 2 3 0 0 100\r\n"
                  "[bots] \r\n"
                  "\"Vixen\"        \"female/jezebel\"     3 4 2 7 0 1 250\r\n"
-                 "[Teams]\r\n" +
-                 WorkedTeams + "[View Weapons]\r\n\"brute\"\r\n");
+                 "[teams]\r\n" +
+                 WorkedTeams + "[view weapons]\r\n\"brute\"\r\n");
     rig.load();
     QCOMPARE(rig.f().BotCfg_List.items(), QStringList({"Grunt", "Vixen"}));
     QCOMPARE(rig.f().TeamNames, QStringList({"Alpha", "Omega"}));

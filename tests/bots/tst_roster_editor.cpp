@@ -84,6 +84,7 @@ private Q_SLOTS:
     void noSelectedBotDoesNothing();
     void weaponCodesMapBothWays_data();
     void weaponCodesMapBothWays();
+    void weaponCodeOneShowsTheRocketLauncher();
     void unknownWeaponTextKeepsTheCode();
     void unknownWeaponCodeEmptiesTheBoxAndIsKept();
     void pickedModelIsSavedWithItsFirstSkin();
@@ -336,6 +337,15 @@ void RosterEditorTest::weaponCodesMapBothWays() {
     QCOMPARE(rig.f().FaveWeapon_Combo.text(), name);
 }
 
+// Code 1 is the blaster's, which the add-on plays as the rocket launcher: the box shows that.
+void RosterEditorTest::weaponCodeOneShowsTheRocketLauncher() {
+    EditorRig rig;
+    rig.writeCfg("[bots]\r\n\"Old\" \"male/grunt\" 1 1 1 1 0 1 7\r\n");
+    rig.load();
+    QCOMPARE(rig.shown(),
+             QStringList({"Old Settings", "male", "grunt", "1", "1", "1", "Rocket Launcher", "0", "1", "7"}));
+}
+
 void RosterEditorTest::unknownWeaponTextKeepsTheCode() {
     EditorRig rig;
     rig.select(QStringLiteral("Ironhide"));
@@ -347,7 +357,7 @@ void RosterEditorTest::unknownWeaponTextKeepsTheCode() {
 
 void RosterEditorTest::unknownWeaponCodeEmptiesTheBoxAndIsKept() {
     EditorRig rig;
-    const QByteArray odd = "\"Odd\"          \"male/grunt\"         2 2 2 1 0 0 100\r\n";
+    const QByteArray odd = "\"Odd\"          \"male/grunt\"         2 2 2 12 0 0 100\r\n";
     rig.open(fileOf({Knight, odd}));
     // The add-on plays code 8 as the Railgun.
     QCOMPARE(rig.f().FaveWeapon_Combo.text(), QStringLiteral("Railgun"));
@@ -355,7 +365,7 @@ void RosterEditorTest::unknownWeaponCodeEmptiesTheBoxAndIsKept() {
     QCOMPARE(rig.f().FaveWeapon_Combo.text(), QString());
     rig.f().Ping_Text.type(QStringLiteral("90"));
     rig.f().SaveCfg_Com.click();
-    QCOMPARE(rig.cfg(), fileOf({Knight, "\"Odd\"          \"male/grunt\"         2 2 2 1 0 0 90\r\n"}));
+    QCOMPARE(rig.cfg(), fileOf({Knight, "\"Odd\"          \"male/grunt\"         2 2 2 12 0 0 90\r\n"}));
 }
 
 void RosterEditorTest::pickedModelIsSavedWithItsFirstSkin() {
@@ -641,7 +651,7 @@ void RosterEditorTest::saveThatDropsUnreadLinesAsksFirst() {
     QFETCH(QByteArray, written);
     EditorRig rig;
     Main_Form& form = rig.f();
-    const QByteArray file = "[bots]\r\n" + Grunt + "\"Half\" \"male/grunt\" 1 2\r\n" + Vixen + Tail;
+    const QByteArray file = "[bots]\r\n" + Grunt + "\"Half\r\n" + Vixen + Tail;
     rig.open(file);
     rig.dialogs.inputs = {QStringLiteral("Rookie")};
     rig.dialogs.answers = {true, yes}; // the delete question first, where there is one
@@ -652,7 +662,7 @@ void RosterEditorTest::saveThatDropsUnreadLinesAsksFirst() {
     const auto questions = rig.dialogs.questions();
     QCOMPARE(questions.last().text,
              QStringLiteral("C:\\Quake2\\eraser\\bots.cfg holds lines that could not be "
-                            "read:\r\n\r\n\"Half\" \"male/grunt\" 1 2\r\n\r\nSaving the "
+                            "read:\r\n\r\n\"Half\r\n\r\nSaving the "
                             "roster now leaves them out of the file. Save anyway?"));
     QCOMPARE(questions.last().title, QStringLiteral("Unreadable Bot Lines"));
     QCOMPARE(questions.last().preferred, DefaultAnswer::No);

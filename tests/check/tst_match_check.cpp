@@ -102,18 +102,59 @@ void MatchCheckTest::eachDefectGivesItsFinding_data() {
         << "skin"
         << "warning: Bot \"Ranger\" (bots.cfg line 2): skin viper of model male is not installed (no "
            "baseq2\\players\\male\\viper.pcx) [Bot Config]";
-    QTest::newRow("name with ;")
-        << "semicolon"
-        << "warning: Bot \"Ja;ck\" (bots.cfg line 3): the game's console ends a command at \";\", "
-           "so this bot does not spawn [Bot Config]";
+    // launcher.cfg quotes the name, which brings it through.
+    QTest::newRow("name with ;") << "semicolon"
+                                 << "";
+    QTest::newRow("name with a blank, spawned with ~") << "detroit"
+                                                       << "";
+    QTest::newRow("bots.cfg line the add-on stops on")
+        << "broken bot"
+        << "error: bots.cfg line 3: The add-on stops the game on this line: \"Error in BOTS.CFG: Invalid BOT "
+           "(#2)\". [Bot Config]";
+    QTest::newRow("last team without members")
+        << "memberless team"
+        << "error: bots.cfg line 6: The team \"Blue\" has no members on its line: the add-on takes the next "
+           "\"[\" of the file, on line 7, for the start of its members. [Bot Config]\n"
+           "error: bots.cfg line 6: The add-on stops the game: \"Bot team \"Blue\"doesn't have bot list\". "
+           "[Bot Config]";
+    QTest::newRow("65 teams") << "65 teams"
+                              << "error: bots.cfg line 68: The add-on reads no more of bots.cfg after its "
+                                 "64th team: the lines after "
+                                 "this one are not read. [Bot Config]";
+    QTest::newRow("team of 33")
+        << "team of 33"
+        << "error: bots.cfg line 5: The team \"Horde\" lists more than 32 members: the add-on reads the rest "
+           "of its line as other teams. [Bot Config]\n"
+           "error: bots.cfg line 5: The add-on stops the game: \"Bot team \"\"doesn't have bot list\". [Bot "
+           "Config]";
+    QTest::newRow("65 view-weapon models, view weapons on")
+        << "65 view weapons"
+        << "error: bots.cfg line 70: The add-on keeps at most 64 view-weapon models: \"model64\" overruns "
+           "its "
+           "table. [Bot Config]";
+    QTest::newRow("65 view-weapon models, view weapons off") << "65 view weapons off"
+                                                             << "";
+    QTest::newRow("bots.cfg missing")
+        << "no bots"
+        << "error: C:\\Quake2\\eraser\\bots.cfg is missing, and the add-on stops with an error: \"Unable to "
+           "read bots.cfg. Cannot continue.\" [Bot Config]";
+    QTest::newRow("9 chat categories")
+        << "9 categories"
+        << "error: chat.txt line 33: The add-on keeps at most 8 chat categories: this one and those after it "
+           "overrun its table. [Chat Editor]";
+    QTest::newRow("stored map code carrying a command")
+        << "stored map"
+        << "error: The command line is not composed: the game would not read +map as written: \"q2dm1 +exec "
+           "evil\" holds a blank [Quake Config]";
     QTest::newRow("duplicate name")
         << "duplicate"
         << "warning: Two bots are named \"Ranger\" (bots.cfg lines 2 and 3), and only the first "
            "of them can spawn [Bot Config]";
     QTest::newRow("65-phrase category")
         << "chat 65"
-        << "warning: chat.txt line 2: category \"Greetings\" has 65 phrases, and the add-on keeps "
-           "only the first 64 [Chat Editor]";
+        << "warning: chat.txt line 67: The category \"Greetings\" holds more than 64 phrases: those after "
+           "the "
+           "64th take the places of the next category's phrases. [Chat Editor]";
     QTest::newRow("64-phrase category") << "chat 64"
                                         << "";
     QTest::newRow("chat.txt missing")
@@ -201,6 +242,53 @@ void MatchCheckTest::eachDefectGivesItsFinding() {
         rig.writeBots(
             {"\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20", "\"Ja;ck\" \"female/athena\" 1 2 3 7 0 0 20"});
         chooseBots(rig, {QStringLiteral("Ranger"), QStringLiteral("Ja;ck")});
+    } else if (defect == QLatin1String("detroit")) {
+        rig.writeBots({"\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20",
+                       "\"Detroit 2098\" \"female/athena\" 1 2 3 7 0 0 20"});
+        chooseBots(rig, {QStringLiteral("Ranger"), QStringLiteral("Detroit 2098")});
+    } else if (defect == QLatin1String("broken bot")) {
+        rig.writeBots({"\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20", "\"Blade"});
+    } else if (defect == QLatin1String("memberless team")) {
+        rig.writeBots(
+            {"\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20", "\"Blade\" \"female/athena\" 1 2 3 7 0 0 20"},
+            {"\"Red\" \"R\" \"male/grunt\" [\"Ranger\"]", "\"Blue\" \"B\" \"female/athena\""});
+    } else if (defect == QLatin1String("65 teams") || defect == QLatin1String("team of 33")) {
+        QStringList teams;
+        if (defect == QLatin1String("65 teams")) {
+            for (int i = 0; i < 65; ++i)
+                teams.append(QStringLiteral("\"T%1\" \"T\" \"male/grunt\" [\"Ranger\"]").arg(i));
+        } else {
+            QStringList members;
+            for (int i = 0; i < 33; ++i)
+                members.append(QStringLiteral("\"Ranger\""));
+            teams.append(QStringLiteral("\"Horde\" \"H\" \"male/grunt\" [%1]").arg(members.join(u' ')));
+        }
+        rig.writeBots(
+            {"\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20", "\"Blade\" \"female/athena\" 1 2 3 7 0 0 20"},
+            teams);
+    } else if (defect.startsWith(QLatin1String("65 view weapons"))) {
+        QStringList lines{QStringLiteral("[bots]"),
+                          QStringLiteral("\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20"),
+                          QStringLiteral("\"Blade\" \"female/athena\" 1 2 3 7 0 0 20"),
+                          QStringLiteral("[teams]"), QStringLiteral("[view weapons]")};
+        for (int i = 0; i < 65; ++i)
+            lines.append(QStringLiteral("\"model%1\"").arg(i));
+        rig.c.write(QStringLiteral("C:\\Quake2\\eraser\\bots.cfg"),
+                    lines.join(QStringLiteral("\r\n")).toLatin1());
+        Get_Eraser_Bots(f);
+        f.UseVWep_Check.setChecked(!defect.endsWith(QLatin1String(" off")));
+    } else if (defect == QLatin1String("no bots")) {
+        QFile::remove(rig.c.host(QStringLiteral("C:\\Quake2\\eraser\\bots.cfg")));
+    } else if (defect == QLatin1String("9 categories")) {
+        QByteArray chat;
+        for (int c = 0; c < 9; ++c)
+            chat += "- C" + QByteArray::number(c) + "\r\nfirst\r\nsecond\r\nthird\r\n";
+        rig.c.write(QStringLiteral("C:\\Quake2\\eraser\\chat.txt"), chat);
+    } else if (defect == QLatin1String("stored map")) {
+        f.SMap_Option.setValue(false);
+        rig.store.Save_Setting(QStringLiteral("Maps"), QStringLiteral("The Edge"),
+                               QStringLiteral("q2dm1 +exec evil"));
+        rig.showMaps({QStringLiteral("The Edge")}, 0);
     } else if (defect == QLatin1String("duplicate")) {
         rig.writeBots(
             {"\"Ranger\" \"male/grunt\" 1 2 3 4 0 0 20", "\"Ranger\" \"female/athena\" 1 2 3 7 0 0 20"});

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void realReaderLineShapes_data();
     void realReaderLineShapes();
     void leftOutNamesAreShown();
+    void storedValuesAreReadBack_data();
+    void storedValuesAreReadBack();
     void consoleWordFaults_data();
     void consoleWordFaults();
     void noAddOn();
@@ -153,6 +155,15 @@ void CommandLineTest::edgeCases_data() {
     QTest::newRow("folder with a letter above 126: no basedir")
         << QStringLiteral("C:\\Jeux\\Qu\u00e9bec") << none
         << QStringList{QStringLiteral("C:\\Jeux\\Qu\u00e9bec\\quake2.exe +set gamedir eraser ")}
+        << QStringList{QStringLiteral("basedir")};
+    // The engine hands "+set basedir" to its console, which ends a command at ";" and expands "$".
+    QTest::newRow("folder with a semicolon: no basedir")
+        << QStringLiteral("C:\\Games;Co\\Quake2") << none
+        << QStringList{QStringLiteral("C:\\Games;Co\\Quake2\\quake2.exe +set gamedir eraser ")}
+        << QStringList{QStringLiteral("basedir")};
+    QTest::newRow("folder with a dollar: no basedir")
+        << QStringLiteral("C:\\Cash$Games\\Quake2") << none
+        << QStringList{QStringLiteral("C:\\Cash$Games\\Quake2\\quake2.exe +set gamedir eraser ")}
         << QStringList{QStringLiteral("basedir")};
     QTest::newRow("batch launch, folder with a blank: no basedir")
         << QStringLiteral("C:\\Program Files\\Quake2")
@@ -338,21 +349,41 @@ void CommandLineTest::launcherCfg_data() {
                           QStringLiteral("Alpha"),        QStringLiteral("Ca$h"),
                           QStringLiteral("a//b"),         QStringLiteral("Ren\u00e9e"),
                           QStringLiteral("Tilde~Bot")};
-    QTest::newRow("deathmatch, names the console would misread") << Setup([odd](ComposeRig& r) {
-        r.f.SpawnSpecific_Option.setValue(true);
-        ComposeRig::fill(r.f.DMSpawn_List, odd, odd);
-    }) << QByteArray("cmd lag 1\r\nsv bots Detroit~2098 Alpha\r\n");
-    QTest::newRow("capture the flag, a blank cannot be written") << Setup([odd](ComposeRig& r) {
-        r.f.CTF_Option.setValue(true);
-        r.f.SpawnSpecific_Option.setValue(true);
-        ComposeRig::fill(r.f.RedTeam_List, odd, odd);
-        ComposeRig::fill(r.f.BlueTeam_List, odd, {QStringLiteral("Tilde~Bot")});
-    }) << QByteArray("cmd lag 1\r\nsv redbots Alpha Tilde~Bot\r\nsv bluebots Tilde~Bot\r\n");
-    QTest::newRow("teamplay, a team with a blank is left out") << Setup([](ComposeRig& r) {
+    QTest::newRow("deathmatch, names the console would misread")
+        << Setup([odd](ComposeRig& r) {
+               r.f.SpawnSpecific_Option.setValue(true);
+               ComposeRig::fill(r.f.DMSpawn_List, odd, odd);
+           })
+        << QByteArray("cmd lag 1\r\nsv bots Detroit~2098 \"Bob;quit\" Alpha \"Ca$h\" a//b \"Ren\xe9"
+                      "e\"\r\n");
+    QTest::newRow("capture the flag, names quoted")
+        << Setup([odd](ComposeRig& r) {
+               r.f.CTF_Option.setValue(true);
+               r.f.SpawnSpecific_Option.setValue(true);
+               ComposeRig::fill(r.f.RedTeam_List, odd, odd);
+               ComposeRig::fill(r.f.BlueTeam_List, odd, {QStringLiteral("Tilde~Bot")});
+           })
+        << QByteArray("cmd lag 1\r\nsv redbots \"Detroit 2098\" \"Bob;quit\" Alpha \"Ca$h\" a//b \"Ren\xe9"
+                      "e\" "
+                      "Tilde~Bot\r\nsv bluebots Tilde~Bot\r\n");
+    QTest::newRow("teamplay, a team with a blank is quoted") << Setup([](ComposeRig& r) {
         r.f.TP_Option.setValue(true);
         const QStringList teams{QStringLiteral("Red"), QStringLiteral("Gib Brothers")};
         ComposeRig::fill(r.f.AddTeams_List, teams, teams);
-    }) << QByteArray("cmd lag 1\r\nsv teams Red\r\n");
+    }) << QByteArray("cmd lag 1\r\nsv teams Red \"Gib Brothers\"\r\n");
+    // "join" takes its team from one word: "Red Dragons" unquoted joins a team "Red".
+    QTest::newRow("teamplay, join quoted") << Setup([](ComposeRig& r) {
+        r.f.TP_Option.setValue(true);
+        const QStringList teams{QStringLiteral("Red Dragons"), QStringLiteral("Blue;quit")};
+        ComposeRig::fill(r.f.JoinTeam_List, teams);
+        r.f.JoinTeam_List.setListIndex(1);
+        ComposeRig::fill(r.f.AddTeams_List, teams, teams);
+    }) << QByteArray("cmd lag 1\r\njoin \"Blue;quit\"\r\nsv teams \"Red Dragons\" \"Blue;quit\"\r\n");
+    QTest::newRow("teamplay, join a team with a blank") << Setup([](ComposeRig& r) {
+        r.f.TP_Option.setValue(true);
+        ComposeRig::fill(r.f.JoinTeam_List, {QStringLiteral("Red Dragons")});
+        r.f.JoinTeam_List.setListIndex(0);
+    }) << QByteArray("cmd lag 1\r\njoin \"Red Dragons\"\r\n");
 }
 
 void CommandLineTest::launcherCfg() {
@@ -407,29 +438,62 @@ void CommandLineTest::realReaderLineShapes() {
 void CommandLineTest::leftOutNamesAreShown() {
     ComposeRig rig;
     rig.f.SpawnSpecific_Option.setValue(true);
-    const QStringList bots{QStringLiteral("Bob;quit"), QStringLiteral("Alpha"), QStringLiteral("a b~c")};
+    const QStringList bots{QStringLiteral("Bob\"s"), QStringLiteral("Alpha"), QStringLiteral("a b~c")};
     ComposeRig::fill(rig.f.DMSpawn_List, bots, bots);
     QVERIFY(rig.compose().ok());
     QCOMPARE(rig.cfg(), QByteArray("cmd lag 1\r\nsv bots Alpha\r\n"));
     QCOMPARE(
         rig.f.LaunchNotice_Label.caption(),
         QStringLiteral("Left out of launcher.cfg, since the game would not read these names intact: bots "
-                       "\"Bob;quit\", \"a b~c\"."));
+                       "\"Bob\"s\" (\"\"\"), \"a b~c\" (\"~\")."));
     QCOMPARE(rig.f.WriteStatus_Label.caption(), QString());
 
     rig.f.TP_Option.setValue(true);
-    ComposeRig::fill(rig.f.AddTeams_List, {QStringLiteral("Gib Brothers")}, {QStringLiteral("Gib Brothers")});
+    ComposeRig::fill(rig.f.AddTeams_List, {QStringLiteral("Gib \"Brothers\"")},
+                     {QStringLiteral("Gib \"Brothers\"")});
     QVERIFY(rig.compose().ok());
     QCOMPARE(
         rig.f.LaunchNotice_Label.caption(),
         QStringLiteral("Left out of launcher.cfg, since the game would not read these names intact: teams "
-                       "\"Gib Brothers\"."));
+                       "\"Gib \"Brothers\"\" (\"\"\")."));
 
     rig.f.DM_Option.setValue(true);
     rig.f.DMSpawn_List.setChecked(0, false);
     rig.f.DMSpawn_List.setChecked(2, false);
     QVERIFY(rig.compose().ok());
     QCOMPARE(rig.f.LaunchNotice_Label.caption(), QString());
+}
+
+// Values that reach the command line from the store, which the window would never offer, are read back as
+// the engine reads them: the line is refused, naming the value and the character.
+void CommandLineTest::storedValuesAreReadBack_data() {
+    QTest::addColumn<QString>("mapCode");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("map code carrying a command")
+        << "q2dm1 +exec evil"
+        << "the game would not read +map as written: \"q2dm1 +exec evil\" holds a blank";
+    QTest::newRow("map code with a semicolon")
+        << "q2dm1;quit"
+        << "the game would not read +map as written: \"q2dm1;quit\" holds \";\"";
+    QTest::newRow("map code with a minus")
+        << "q2-dm1"
+        << "the game would not read +map as written: \"q2-dm1\" holds \"-\"";
+    QTest::newRow("map code the engine empties")
+        << QString(128, u'm')
+        << QStringLiteral("the game would not read +map as written: \"%1\" holds more than "
+                          "127 characters")
+               .arg(QString(128, u'm'));
+}
+
+void CommandLineTest::storedValuesAreReadBack() {
+    QFETCH(QString, mapCode);
+    QFETCH(QString, reason);
+    ComposeRig rig;
+    rig.store.Save_Setting(QStringLiteral("Maps"), QStringLiteral("The Edge"), mapCode);
+    rig.showMaps({QStringLiteral("The Edge")}, 0);
+    QCOMPARE(rig.compose().error(), reason);
+    QCOMPARE(rig.line(), QStringLiteral("Not composed: ") + reason);
+    QCOMPARE(rig.f.Composition_Refused, reason);
 }
 
 void CommandLineTest::consoleWordFaults_data() {

@@ -114,7 +114,8 @@ private Q_SLOTS:
         // shell starts this program.
         const QString path = folder + QLatin1Char('/') + program;
         const bool plain = !folder.contains(QLatin1Char(' '));
-        QCOMPARE(line, (plain ? path : QLatin1Char('\'') + path + QLatin1Char('\'')) + pieces.arg(folder) + Rest);
+        QCOMPARE(line,
+                 (plain ? path : QLatin1Char('\'') + path + QLatin1Char('\'')) + pieces.arg(folder) + Rest);
         QCOMPARE(rig.f.EnginePath_Label.caption(), path);
         QCOMPARE(rig.f.ExeLaunch_Option.caption(),
                  QStringLiteral("Launch using the '%1' program").arg(program));

@@ -15,6 +15,7 @@ private Q_SLOTS:
     void fileRoundTripsByteForByte();
     void remove_data();
     void remove();
+    void removalTheAddOnWouldMisreadIsRefused();
     void add_data();
     void add();
     void longNameDeletedFromCatalogueAddsNothing();
@@ -124,6 +125,23 @@ void MapCycleTest::remove() {
     QCOMPARE(rig.drive.read(MapsTxt), written);
     QCOMPARE(form.CycleMaps_List.listIndex(), selectedAfter);
     QCOMPARE(form.CycleMaps_List.item(selectedAfter), selectedText);
+}
+
+// "q2dm1#q2dm2" plays both maps (the character after a name is passed over); taking the first away would
+// leave "#q2dm2", a comment, so the removal is refused and the file kept.
+void MapCycleTest::removalTheAddOnWouldMisreadIsRefused() {
+    MapsRig rig;
+    loadRotation(rig, QByteArray("q2dm1#q2dm2\r\nq2dm3\r\n"));
+    Main_Form& form = rig.f();
+    QCOMPARE(form.CycleMaps_List.items(), (QStringList{"q2dm1", "q2dm2", "q2dm3"}));
+    form.CycleMaps_List.click(0);
+    form.Remove_Com.click();
+    QCOMPARE(rig.drive.read(MapsTxt), QByteArray("q2dm1#q2dm2\r\nq2dm3\r\n"));
+    QCOMPARE(form.CycleLines, (QStringList{"q2dm1#q2dm2", "q2dm3"}));
+    QCOMPARE(
+        rig.dialogs.messages().last().text,
+        QStringLiteral("The add-on would not read C:\\Quake2\\eraser\\maps.txt as the rotation shown after "
+                       "this change, so it was not made."));
 }
 
 void MapCycleTest::add_data() {

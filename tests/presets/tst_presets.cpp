@@ -254,7 +254,8 @@ void PresetsTest::fileTextIsTheDocumentedFormat() {
                        "LaunchType=0\nStyleOption=0\nMapOption=0\nCycleMapNames=0\nSkill=3\n"
                        "DMBotEntities=8\nTPBotEntities=1\nCTFBotEntities=1\nTimeLimit=0\nFragLimit=0\n"
                        "Lag=1\nChat=1\nVWep=0\nClientCommands=0\nClientInfo=1\nDynaLearn=1\nFreeClients=0\n"
-                       "Spawn=Random\nUseBot=0\nMatchReport=0\n\n"
+                       "Spawn=Random\nUseBot=0\nPlayMode=0\nServerName=Skarnhold\nServerHumans=2\n"
+                       "ServerPort=27910\nServerPublic=0\nMatchReport=0\n\n"
                        "[Deathmatch Flags]\nWeapons Stay=4\nCTF: Force Join=131072\n"));
 }
 
@@ -294,6 +295,13 @@ void PresetsTest::importRefusesBadFiles_data() {
     QTest::newRow("folder with a command")
         << head + "Path=C:\\Q2 & del x\n"
         << "p.ini:5: Path: \"C:\\Q2 & del x\" is not a folder such as \"C:\\Quake2\"";
+    QTest::newRow("server name the console would split")
+        << head + "ServerName=Kit;quit\n"
+        << "p.ini:5: ServerName: \"Kit;quit\" is not a server name of up to 63 plain characters without \", "
+           "; "
+           "or \\";
+    QTest::newRow("server port") << head + "ServerPort=70000\n"
+                                 << "p.ini:5: ServerPort: \"70000\" is not a whole number from 1 to 65535";
     QTest::newRow("flag value") << head + "[Deathmatch Flags]\nWeapons Stay=5\n"
                                 << "p.ini:6: Weapons Stay: \"5\" is not the flag's value 4";
     QTest::newRow("key twice") << head + "Lag=2\nLag=3\n"

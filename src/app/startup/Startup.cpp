@@ -198,6 +198,7 @@ void Restore_Saved_Options(Main_Form& form, const Startup_Options& saved) {
     Restore_CycleMapNames(form, saved.CycleMapNames);
     Restore_BotNum_Combos(form, saved.DMBotEntities, saved.TPBotEntities, saved.CTFBotEntities);
     Restore_FreeClients(form, saved.FreeClients);
+    Restore_Server_Setup(form, saved);
 }
 
 void Form_Load(Main_Form& form) {

@@ -157,7 +157,7 @@ bool writeSampleGame(const QString& hostRoot, const SampleGameSize& size) {
 
     static const QStringList categories = {"Greetings",   "Insults",   "Kill taunts", "Death lines",
                                            "Frag leader", "Idle talk", "Capture",     "Farewells"};
-    QStringList chat{QStringLiteral("// phrases the bots say")};
+    QStringList chat{QStringLiteral("# phrases the bots say")};
     for (int c = 0; c < size.chatCategories; ++c) {
         chat.append(QStringLiteral("-- ") +
                     (c < categories.size() ? categories[c] : QStringLiteral("Topic %1").arg(c)));

@@ -5,9 +5,13 @@
 #include "Create_Main_Form.h"
 #include "Dialogs.h"
 #include "FileSystem.h"
+#include "FriendsWindow.h"
 #include "MainWindow.h"
+#include "MapFiles.h"
+#include "MapGallery.h"
 #include "MatchCheckLine.h"
 #include "MatchReportWindow.h"
+#include "Oob_Protocol.h"
 #include "Presets.h"
 #include "ProcessStarter.h"
 #include "SampleGame.h"
@@ -21,11 +25,75 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QNetworkDatagram>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QUdpSocket>
 #include <cstdio>
+#include <memory>
+#include <vector>
+
+// A game server on 127.0.0.1 answering "info 34" and "status" as the engine does.
+static std::unique_ptr<QUdpSocket> standInServer(quint16 port, const QByteArray& name, const QByteArray& game,
+                                                 const QByteArray& map, const QList<QByteArray>& players) {
+    auto socket = std::make_unique<QUdpSocket>();
+    if (!socket->bind(QHostAddress(QHostAddress::LocalHost), port) &&
+        !socket->bind(QHostAddress(QHostAddress::LocalHost), 0))
+        return nullptr;
+    QUdpSocket* s = socket.get();
+    QObject::connect(s, &QUdpSocket::readyRead, s, [=] {
+        while (s->hasPendingDatagrams()) {
+            const QNetworkDatagram query = s->receiveDatagram();
+            QByteArray reply;
+            if (query.data() == Oob_Packet("info 34"))
+                reply =
+                    Oob_Packet("info\n" + name.rightJustified(16, ' ') + ' ' + map.rightJustified(8, ' ') +
+                               ' ' + QByteArray::number(players.size()).rightJustified(2, ' ') + "/16\n");
+            else if (query.data() == Oob_Packet("status")) {
+                QByteArray text = "print\n\\gamename\\" + game + "\\hostname\\" + name + "\\mapname\\" + map +
+                                  "\\maxclients\\16\n";
+                for (const QByteArray& player : players)
+                    text += player + '\n';
+                reply = Oob_Packet(text);
+            }
+            if (!reply.isEmpty())
+                s->writeDatagram(reply, query.senderAddress(), quint16(query.senderPort()));
+        }
+    });
+    return socket;
+}
+
+// A made-up map of a few rooms at different heights joined along a winding path, with spawn points.
+static QByteArray sampleMap(quint32 seed, const QByteArray& name) {
+    QRandomGenerator random(seed);
+    Test_Map map;
+    map.message = name;
+    float x = 0, y = 0, z = 0;
+    for (int i = 0; i < 9; ++i) {
+        const float w = float(256 + random.bounded(4) * 128), d = float(256 + random.bounded(4) * 128);
+        map.rooms.append(Test_Room{{x, y, z}, {x + w, y + d, z + 256}});
+        map.spawnPoints.append(Test_Point{x + w / 2, y + d / 2, z + 24});
+        // The next room opens off this one's east or north side, a step up or down.
+        if (random.bounded(2))
+            x += w;
+        else
+            y += d;
+        x -= float(random.bounded(3) * 64);
+        z += float((int(random.bounded(5)) - 2) * 48);
+    }
+    if (name.startsWith("McKinley")) {
+        map.redFlags = {map.spawnPoints.first()};
+        map.blueFlags = {map.spawnPoints.last()};
+    }
+    return map.bytes();
+}
 
 // An evening of three matches against the bots, as the game's console logs them.
 static QByteArray sampleConsoleLog(int seed) {
@@ -69,6 +137,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write the sample game folder\n");
         return 1;
     }
+    // Real maps for the gallery, loose in eraser, so they shadow the sample's empty pak entries.
+    const QList<QPair<QString, QByteArray>> maps = {
+        {"q2dm1", "The Edge"},         {"q2dm2", "Tokay's Towers"}, {"q2dm3", "The Frag Pipe"},
+        {"q2dm4", "Lost Hallways"},    {"q2dm5", "The Pits"},       {"q2dm6", "Lava Tomb"},
+        {"q2ctf1", "McKinley Revival"}};
+    for (int i = 0; i < maps.size(); ++i) {
+        QDir().mkpath(root.filePath(QStringLiteral("Quake2/eraser/maps")));
+        QFile file(root.filePath(QStringLiteral("Quake2/eraser/maps/%1.bsp").arg(maps[i].first)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(sampleMap(quint32(i + 7), maps[i].second)) < 0)
+            return 1;
+    }
+    qputenv("XDG_CACHE_HOME", root.filePath(QStringLiteral("cache")).toLocal8Bit());
     // A Wine prefix whose drive C: is the sample's, so the pictures show no finding of this machine's.
     const QString prefix = root.filePath(QStringLiteral("prefix"));
     QDir().mkpath(prefix + QStringLiteral("/dosdevices"));
@@ -128,6 +208,11 @@ int main(int argc, char** argv) {
     tabs->setCurrentIndex(1);
     f.BotChat_Check.click();
     shoot(&window, QStringLiteral("presets"));
+    window.showMapGallery();
+    window.mapLibrary()->waitForPictures();
+    window.mapGallery()->choose(QStringLiteral("q2dm3"));
+    shoot(window.mapGallery(), QStringLiteral("map-gallery"));
+    window.mapGallery()->close();
     // What a first start shows when no game folder was found: the hint beside the folder tree.
     tabs->setCurrentIndex(0);
     f.Dir1.setPath(QStringLiteral("C:\\"));
@@ -165,6 +250,37 @@ int main(int argc, char** argv) {
     window.showAbout();
     shoot(window.aboutBox(), QStringLiteral("about"));
     window.aboutBox()->close();
+
+    // Play with Friends, with stand-in servers on 127.0.0.1: the match hosted (its start recorded, not
+    // run) and watched, then the games found.
+    f.Dir1.setPath(QStringLiteral("C:\\Quake2"));
+    const auto own =
+        standInServer(27910, "Friday Frags", "eraser", "q2dm1", {"14 32 \"Kit\"", "9 48 \"Lena\""});
+    const auto other = standInServer(27911, "Lena's Eraser", "eraser", "q2dm3", {"3 61 \"Moe\""});
+    const auto base = standInServer(27912, "Base Server", "baseq2", "base1", {});
+    if (!own || !other || !base)
+        return 1;
+    qputenv("SKARNHOLD_SCAN_TARGETS", QStringLiteral("127.0.0.1:%1,127.0.0.1:%2,127.0.0.1:%3")
+                                          .arg(own->localPort())
+                                          .arg(other->localPort())
+                                          .arg(base->localPort())
+                                          .toLatin1());
+    qputenv("SKARNHOLD_RUNNER", "true");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(root.filePath(QStringLiteral("state"))));
+    f.Server.name = QStringLiteral("Friday Frags");
+    f.Server.port = own->localPort();
+    FriendsWindow* friends = window.friendsWindow();
+    friends->lanAddresses = {QStringLiteral("192.168.1.20")};
+    friends->watchIntervalMs = 100;
+    friends->showHost();
+    friends->findChild<QRadioButton*>(QStringLiteral("PlayListen_Option"))->click();
+    friends->findChild<QPushButton*>(QStringLiteral("StartServer_Com"))->click();
+    QTest::qWait(1500);
+    shoot(friends, QStringLiteral("friends-host"));
+    friends->showFindGames();
+    QTest::qWait(1700);
+    friends->findChild<QTableWidget*>(QStringLiteral("Servers_Table"))->selectRow(0);
+    shoot(friends, QStringLiteral("friends-find"));
 
     // After the match: three matches kept, the last one's report and the history.
     qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toUtf8());

@@ -1,6 +1,6 @@
 #include "Pak_Directory.h"
 
-#include "GuardedFile.h"
+#include "Game_File.h"
 
 #include <QtEndian>
 
@@ -40,24 +40,38 @@ PakHeader Parse_Pak_Header(const QByteArray& header, qint64 fileSize) {
     return parsed;
 }
 
+void Parse_Pak_Entries(const QByteArray& directory, PakDirectory& pak) {
+    pak.entries = int(directory.size() / EntrySize);
+    pak.files.reserve(pak.entries);
+    for (int i = 0; i < pak.entries; ++i) {
+        const char* entry = directory.constData() + qsizetype(i) * EntrySize;
+        const PakFile file{qFromLittleEndian<qint32>(entry + NameSize),
+                           qFromLittleEndian<qint32>(entry + 60)};
+        const QByteArray name = QByteArray(entry, qstrnlen(entry, NameSize)).toLower();
+        if (!pak.files.contains(name))
+            pak.files.insert(name, file);
+    }
+}
+
 PakDirectory Read_Pak_Directory(const QString& hostPath) {
     PakDirectory pak;
-    const Result<GuardedFile> file = GuardedFile::open(hostPath);
+    QString why;
+    const std::unique_ptr<GuardedFile> file = Open_Game_File(hostPath, &why);
     if (!file) {
-        pak.error = QStringLiteral("cannot be read: ") + file.error();
+        pak.error = QStringLiteral("cannot be read: ") + why;
         return pak;
     }
-    const Result<QByteArray> head = file.value().read(0, HeaderSize);
+    const Result<QByteArray> head = file->read(0, HeaderSize);
     if (!head) {
         pak.error = QStringLiteral("cannot be read: ") + head.error();
         return pak;
     }
-    const PakHeader header = Parse_Pak_Header(head.value(), file.value().size());
+    const PakHeader header = Parse_Pak_Header(head.value(), file->size());
     if (!header.error.isEmpty()) {
         pak.error = header.error;
         return pak;
     }
-    const Result<QByteArray> read = file.value().read(header.directoryOffset, header.directoryLength);
+    const Result<QByteArray> read = file->read(header.directoryOffset, header.directoryLength);
     if (!read) {
         pak.error = QStringLiteral("cannot be read: ") + read.error();
         return pak;
@@ -67,11 +81,6 @@ PakDirectory Read_Pak_Directory(const QString& hostPath) {
         pak.error = QStringLiteral("is cut short: its directory ends past the end of the file");
         return pak;
     }
-    pak.entries = int(directory.size() / EntrySize);
-    pak.names.reserve(pak.entries);
-    for (int i = 0; i < pak.entries; ++i) {
-        const char* name = directory.constData() + qsizetype(i) * EntrySize;
-        pak.names.insert(QByteArray(name, qstrnlen(name, NameSize)).toLower());
-    }
+    Parse_Pak_Entries(directory, pak);
     return pak;
 }

@@ -1,20 +1,27 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSet>
+#include <QHash>
 #include <QString>
+
+// Where a file a pak holds lies in it.
+struct PakFile {
+    qint64 offset = 0;
+    qint64 length = 0;
+};
 
 // The table of contents of a Quake 2 pak file: a 12-byte header ("PACK", the directory's offset and
 // length, little-endian) and a directory of 64-byte entries (a 56-byte name, the file's offset and length).
 struct PakDirectory {
-    // The entries' names in lower case ("maps/q2dm1.bsp"), since the game finds them whatever their case.
-    QSet<QByteArray> names;
+    // The entries by their names in lower case ("maps/q2dm1.bsp"), since the game finds them whatever their
+    // case; of two entries of one name the first, which the game's search meets first.
+    QHash<QByteArray, PakFile> files;
     int entries = 0;
     // Why the file cannot be used as a pak, in words that follow its name ("is not a pak file ..."); empty
     // when it can.
     QString error;
 
-    bool contains(const QByteArray& lowerName) const { return names.contains(lowerName); }
+    bool contains(const QByteArray& lowerName) const { return files.contains(lowerName); }
 };
 
 // The game stops with an error at a pak of more entries than this.
@@ -32,3 +39,7 @@ struct PakHeader {
     QString error;
 };
 PakHeader Parse_Pak_Header(const QByteArray& header, qint64 fileSize);
+
+// The entries of a directory read whole. An entry's offset and length are kept as written: whoever reads
+// the entry checks them against the file.
+void Parse_Pak_Entries(const QByteArray& directory, PakDirectory& pak);
