@@ -42,9 +42,12 @@ PakHeader Parse_Pak_Header(const QByteArray& header, qint64 fileSize) {
 
 void Parse_Pak_Entries(const QByteArray& directory, PakDirectory& pak) {
     pak.entries = int(directory.size() / EntrySize);
+    if (pak.entries == 0)
+        return;
     pak.files.reserve(pak.entries);
+    const char* const first = directory.constData();
     for (int i = 0; i < pak.entries; ++i) {
-        const char* entry = directory.constData() + qsizetype(i) * EntrySize;
+        const char* entry = first + qsizetype(i) * EntrySize;
         const PakFile file{qFromLittleEndian<qint32>(entry + NameSize),
                            qFromLittleEndian<qint32>(entry + 60)};
         const QByteArray name = QByteArray(entry, qstrnlen(entry, NameSize)).toLower();
