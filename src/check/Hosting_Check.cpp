@@ -35,10 +35,16 @@ QList<Finding> Check_Hosting(const Main_Form& form, const Host_Facts& host, cons
             problem.chop(1); // findings are told without a full stop
             error(FixPage::GameConfig, problem);
         }
+    // While a game Skarnhold started still runs, the port is most likely that game's own server.
     if (portHeld && portHeld(server.port))
-        error(FixPage::GameConfig, QStringLiteral("Another program holds UDP port %1, so the server cannot "
-                                                  "use it: end that program or choose another port")
-                                       .arg(server.port));
+        error(FixPage::GameConfig,
+              form.Games_Running > 0
+                  ? QStringLiteral("UDP port %1 is held, by the game already started or by another program, "
+                                   "so a new server cannot use it: stop that server or choose another port")
+                        .arg(server.port)
+                  : QStringLiteral("Another program holds UDP port %1, so the server cannot use it: end that "
+                                   "program or choose another port")
+                        .arg(server.port));
     if (server.mode == Play_Mode::Dedicated && host.native && host.engine.noDedicatedProgram)
         findings.append({Severity::Warning,
                          QStringLiteral("Skarnhold knows no dedicated server program of %1, so it is started "

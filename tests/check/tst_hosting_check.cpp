@@ -25,18 +25,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("humans");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("portHeld");
+        QTest::addColumn<int>("gamesRunning");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("on this computer nothing is checked")
-            << Play_Mode::Local << 64 << "Kit;quit" << true << QStringList{};
+            << Play_Mode::Local << 64 << "Kit;quit" << true << 0 << QStringList{};
         QTest::newRow("a listen server as set up")
-            << Play_Mode::Listen << 2 << "Kit Server" << false << QStringList{};
+            << Play_Mode::Listen << 2 << "Kit Server" << false << 0 << QStringList{};
         QTest::newRow("the port is held")
-            << Play_Mode::Listen << 2 << "Kit" << true
+            << Play_Mode::Listen << 2 << "Kit" << true << 0
             << QStringList{
                    "error: Another program holds UDP port 27911, so the server cannot use it: end that "
                    "program or choose another port"};
+        QTest::newRow("the port is held while a game of ours runs")
+            << Play_Mode::Listen << 2 << "Kit" << true << 1
+            << QStringList{
+                   "error: UDP port 27911 is held, by the game already started or by another program, so "
+                   "a new server cannot use it: stop that server or choose another port"};
         QTest::newRow("a name the game refuses")
-            << Play_Mode::Dedicated << 2 << "Kit;quit" << false
+            << Play_Mode::Dedicated << 2 << "Kit;quit" << false << 0
             << QStringList{
                    "error: The server name \"Kit;quit\" cannot reach the game intact: it holds \";\", which "
                    "the game refuses in a server setting"};
@@ -46,11 +52,13 @@ private Q_SLOTS:
         QFETCH(int, humans);
         QFETCH(QString, name);
         QFETCH(bool, portHeld);
+        QFETCH(int, gamesRunning);
         ComposeRig rig;
         rig.f.Server.mode = mode;
         rig.f.Server.humans = humans;
         rig.f.Server.name = name;
         rig.f.Server.port = 27911;
+        rig.f.Games_Running = gamesRunning;
         QList<int> asked;
         const Port_Held held = [&](int port) {
             asked << port;
