@@ -135,8 +135,8 @@ private Q_SLOTS:
         QTest::newRow("join without address")
             << QStringList{"join"} << "join: the server's ADDRESS is missing";
         QTest::newRow("join bad address")
-            << QStringList{"join", "10.0.0.1;quit"}
-            << "join: \"10.0.0.1;quit\" is no server address: \";\" cannot be part "
+            << QStringList{"join", "127.0.0.1;quit"}
+            << "join: \"127.0.0.1;quit\" is no server address: \";\" cannot be part "
                "of a host";
         QTest::newRow("host bad port")
             << QStringList{"host", "--port", "70000"} << "host: --port needs a number from 1 to 65535";
@@ -158,11 +158,11 @@ private Q_SLOTS:
         makeGameFolder(rig.drive);
         rig.useRecordingRunner();
         QCOMPARE(rig.run({"settings", "set", "Startup", "Path", "C:\\Quake2"}).code, 0);
-        const Run r = rig.run({QStringLiteral("join"), QStringLiteral("192.168.1.20:27911")});
+        const Run r = rig.run({QStringLiteral("join"), QStringLiteral("127.0.0.1:27911")});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QCOMPARE(rig.startedArguments(),
                  (QStringList{"C:\\Quake2\\quake2.exe", "+set", "basedir", "C:\\Quake2", "+set", "game",
-                              "eraser", "+connect", "192.168.1.20:27911"}));
+                              "eraser", "+connect", "127.0.0.1:27911"}));
     }
 
     void hostStartsTheServerForThisRunAndTellsHowToJoin() {

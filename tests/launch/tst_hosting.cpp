@@ -225,10 +225,10 @@ private Q_SLOTS:
         QTest::newRow("Wine") << int(EngineKind::Wine) << "wine"
                               << QStringList{"start", "/min",    "/wait",      "C:\\Quake2\\quake2.exe",
                                              "+set",  "basedir", "C:\\Quake2", "+set",
-                                             "game",  "eraser",  "+connect",   "192.168.1.20:27911"};
+                                             "game",  "eraser",  "+connect",   "127.0.0.1:27911"};
         QTest::newRow("Yamagi, dedicated server chosen")
             << int(EngineKind::Yamagi) << "quake2"
-            << QStringList{"-datadir", "@", "+set", "game", "eraser", "+connect", "192.168.1.20:27911"};
+            << QStringList{"-datadir", "@", "+set", "game", "eraser", "+connect", "127.0.0.1:27911"};
     }
     void joinLines() {
         QFETCH(int, engine);
@@ -240,15 +240,15 @@ private Q_SLOTS:
         installEngine(folder, QStringLiteral("q2ded"));
         rig.f.Engine_Combo.pick(engine);
         rig.f.Server.mode = Play_Mode::Dedicated;
-        const QString line = Join_Command_Line(rig.f, QStringLiteral("192.168.1.20:27911"));
-        Join_Server(rig.f, QStringLiteral("192.168.1.20:27911"));
+        const QString line = Join_Command_Line(rig.f, QStringLiteral("127.0.0.1:27911"));
+        Join_Server(rig.f, QStringLiteral("127.0.0.1:27911"));
         QCOMPARE(rig.dialogs.messages().size(), 0);
         QCOMPARE(rig.starter.starts.size(), 1);
         const auto& start = rig.starter.starts.first();
         QCOMPARE(start.plan.commandLine, line);
         if (engine == int(EngineKind::Wine)) {
             QCOMPARE(line, QStringLiteral("C:\\Quake2\\quake2.exe +set basedir C:\\Quake2 +set game eraser "
-                                          "+connect 192.168.1.20:27911"));
+                                          "+connect 127.0.0.1:27911"));
             QCOMPARE(QFileInfo(start.program).fileName(), program);
         } else {
             QCOMPARE(start.program, folder + QLatin1Char('/') + program);
@@ -261,7 +261,7 @@ private Q_SLOTS:
     void joiningWithoutTheGameIsTold() {
         LaunchRig rig;
         QFile::remove(rig.fs.hostPath(QStringLiteral("C:\\Quake2\\quake2.exe")));
-        Join_Server(rig.f, QStringLiteral("10.0.0.5:27910"));
+        Join_Server(rig.f, QStringLiteral("127.0.0.1:27910"));
         QCOMPARE(rig.starter.starts.size(), 0);
         QCOMPARE(rig.dialogs.messages().size(), 1);
         QCOMPARE(rig.dialogs.messages()[0].text,

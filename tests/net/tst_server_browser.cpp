@@ -117,25 +117,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("parsed");
         QTest::addColumn<QString>("error");
-        QTest::newRow("port default") << "192.168.1.20"
-                                      << "192.168.1.20:27910"
+        QTest::newRow("port default") << "127.0.0.20"
+                                      << "127.0.0.20:27910"
                                       << "";
-        QTest::newRow("port given") << " 192.168.1.20:27911 "
-                                    << "192.168.1.20:27911"
+        QTest::newRow("port given") << " 127.0.0.20:27911 "
+                                    << "127.0.0.20:27911"
                                     << "";
         QTest::newRow("name") << "q2.example.org:27912"
                               << "q2.example.org:27912"
                               << "";
-        QTest::newRow("port zero") << "10.0.0.1:0"
-                                   << ""
-                                   << "\"10.0.0.1:0\" is no server address: the port must be a number from 1 "
-                                      "to 65535";
+        QTest::newRow("port zero")
+            << "127.0.0.1:0"
+            << ""
+            << "\"127.0.0.1:0\" is no server address: the port must be a number from 1 "
+               "to 65535";
         QTest::newRow("no host") << ":27910"
                                  << ""
                                  << "\":27910\" is no server address: the host is missing";
-        QTest::newRow("console text") << "10.0.0.1;quit"
+        QTest::newRow("console text") << "127.0.0.1;quit"
                                       << ""
-                                      << "\"10.0.0.1;quit\" is no server address: \";\" cannot be part of a "
+                                      << "\"127.0.0.1;quit\" is no server address: \";\" cannot be part of a "
                                          "host";
         QTest::newRow("empty") << ""
                                << ""
@@ -174,12 +175,12 @@ private Q_SLOTS:
     void theAddressBookKeepsItsOrderAndForgets() {
         QTemporaryDir dir;
         SettingsStore store(dir.filePath(QStringLiteral("s.sqlite")));
-        QVERIFY(Add_To_Address_Book(store, {"10.0.0.2", 27911}).ok());
+        QVERIFY(Add_To_Address_Book(store, {"127.0.0.2", 27911}).ok());
         QVERIFY(Add_To_Address_Book(store, {"q2.example.org", 27910}).ok());
-        QVERIFY(Add_To_Address_Book(store, {"10.0.0.2", 27911}).ok());
+        QVERIFY(Add_To_Address_Book(store, {"127.0.0.2", 27911}).ok());
         QCOMPARE(Read_Address_Book(store),
-                 (QList<Server_Address>{{"10.0.0.2", 27911}, {"q2.example.org", 27910}}));
-        QVERIFY(Remove_From_Address_Book(store, {"10.0.0.2", 27911}));
+                 (QList<Server_Address>{{"127.0.0.2", 27911}, {"q2.example.org", 27910}}));
+        QVERIFY(Remove_From_Address_Book(store, {"127.0.0.2", 27911}));
         QCOMPARE(Read_Address_Book(store), (QList<Server_Address>{{"q2.example.org", 27910}}));
     }
 };
