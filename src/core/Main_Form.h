@@ -321,6 +321,9 @@ struct Main_Form {
 
     // How the match is played and the server's settings (the Play with Friends window).
     Server_Setup Server;
+    // The remote-console key launcher.cfg gives a server this run hosts, so that Stop Server can ask the game
+    // itself to quit; made once a run, on the first hosted launch.
+    QString Server_Stop_Key;
 
     // Looks for game folders in the usual places when start-up finds none; unset, start-up does not look.
     std::function<QStringList()> Find_Game_Folders;

@@ -414,7 +414,9 @@ Status Eraser_Command_Line(Main_Form& form) {
         if (!server)
             return refuse(form, server.error());
         line = server.value();
-        cfg += Server_Config_Lines(form.Server);
+        if (form.Server_Stop_Key.isEmpty())
+            form.Server_Stop_Key = New_Server_Stop_Key();
+        cfg += Server_Config_Lines(form.Server, form.Server_Stop_Key);
     }
 
     Status status = writeLauncherCfg(form, cfg);

@@ -10,6 +10,7 @@
 #include "WindowsPath.h"
 #include "WineProcessStarter.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 namespace {
@@ -111,10 +112,22 @@ Result<QString> Server_Command_Line(const Main_Form& form, const QString& matchL
     return line;
 }
 
-QStringList Server_Config_Lines(const Server_Setup& server) {
-    return {configLine(QStringLiteral("hostname"), server.name),
-            configLine(QStringLiteral("password"), server.password),
-            QStringLiteral("set public ") + (server.announce ? QLatin1Char('1') : QLatin1Char('0'))};
+QStringList Server_Config_Lines(const Server_Setup& server, const QString& stopKey) {
+    QStringList lines{configLine(QStringLiteral("hostname"), server.name),
+                      configLine(QStringLiteral("password"), server.password),
+                      QStringLiteral("set public ") +
+                          (server.announce ? QLatin1Char('1') : QLatin1Char('0'))};
+    if (!stopKey.isEmpty())
+        lines << configLine(QStringLiteral("rcon_password"), stopKey);
+    return lines;
+}
+
+QString New_Server_Stop_Key() {
+    static const QLatin1StringView alphabet("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    QString key;
+    for (int i = 0; i < 20; ++i)
+        key += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(alphabet.size()))]);
+    return key;
 }
 
 QString Join_Command_Line(const Main_Form& form, const QString& address) {

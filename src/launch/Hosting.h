@@ -29,8 +29,12 @@ QString Server_Value_Problem(const QString& what, const QString& value);
 // Fails, saying why, when a setting would not arrive whole.
 Result<QString> Server_Command_Line(const Main_Form& form, const QString& matchLine);
 
-// The lines launcher.cfg adds for a server: name, password and announcement, quoted so that blanks arrive.
-QStringList Server_Config_Lines(const Server_Setup& server);
+// The lines launcher.cfg adds for a server: name, password and announcement, quoted so that blanks arrive,
+// and the remote-console key that lets Stop Server end the game (none when `stopKey` is empty).
+QStringList Server_Config_Lines(const Server_Setup& server, const QString& stopKey);
+
+// A new remote-console key: 20 random letters and digits, which the console reads as one word.
+QString New_Server_Stop_Key();
 
 // The line that joins the server at `address` ("host:port") with the engine the player uses.
 QString Join_Command_Line(const Main_Form& form, const QString& address);

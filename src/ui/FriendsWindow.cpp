@@ -57,7 +57,8 @@ void fillPlayers(QTableWidget* t, const QList<Server_Player>& players) {
 } // namespace
 
 FriendsWindow::FriendsWindow(Main_Form& form, QWidget* parent)
-    : QDialog(parent), form_(form), finder_(new Server_Browser(this)), watch_(new Server_Browser(this)) {
+    : QDialog(parent), form_(form), finder_(new Server_Browser(this)), watch_(new Server_Browser(this)),
+      stopper_(new Server_Stopper(this)) {
     setObjectName(QStringLiteral("Friends_Window"));
     setWindowTitle(QStringLiteral("Play with Friends"));
     lanAddresses = Lan_Addresses();
@@ -73,6 +74,8 @@ FriendsWindow::FriendsWindow(Main_Form& form, QWidget* parent)
 
     connect(finder_, &Server_Browser::changed, this, &FriendsWindow::showServers);
     connect(watch_, &Server_Browser::changed, this, &FriendsWindow::showWatched);
+    connect(stopper_, &Server_Stopper::stopped, this, &FriendsWindow::serverStopped);
+    connect(stopper_, &Server_Stopper::stillRunning, this, &FriendsWindow::serverStillRunning);
     connect(&watchTimer_, &QTimer::timeout, this, &FriendsWindow::watchServer);
     connect(&refreshTimer_, &QTimer::timeout, this, &FriendsWindow::refresh);
     showSettings();
@@ -300,23 +303,48 @@ bool FriendsWindow::serverRunning() const {
 void FriendsWindow::stopServer() {
     if (serverLog_.isEmpty() && serverRunning())
         serverLog_ = form_.Game.logFile;
-    if (!serverLog_.isEmpty())
-        form_.starter.stop(serverLog_);
-    serverLog_.clear();
     watchTimer_.stop();
     stop_->setEnabled(false);
-    serverState_->setText(QStringLiteral("The server was stopped."));
     serverPlayers_->setRowCount(0);
+    serverState_->setText(QStringLiteral("Stopping the server..."));
+    const QString log = serverLog_;
+    stopper_->stop(
+        quint16(form_.Server.port), form_.Server_Stop_Key, [this] { return serverRunning(); },
+        [this, log] {
+            if (!log.isEmpty())
+                form_.starter.stop(log);
+        },
+        stopTiming);
+}
+
+void FriendsWindow::serverStopped() {
+    serverLog_.clear();
+    serverState_->setText(QStringLiteral("The server was stopped."));
+}
+
+void FriendsWindow::serverStillRunning(const QString& why) {
+    serverState_->setText(why);
+    stop_->setEnabled(true);
+    // A game that outlived its program is no longer watched: the message stays until Stop is tried again.
+    if (serverRunning())
+        watchTimer_.start(watchIntervalMs);
 }
 
 void FriendsWindow::askBeforeClosing() {
     if (!serverRunning())
         return;
-    if (!form_.dialogs.question(
+    if (form_.dialogs.question(
             QStringLiteral("The server Skarnhold started is still running. Leave it running "
                            "after Skarnhold closes?"),
             QStringLiteral("Play with Friends"), MessageIcon::Question))
-        stopServer();
+        return;
+    // Skarnhold is closing and cannot wait to see the server go: the game is asked to quit and its program
+    // is ended.
+    if (serverLog_.isEmpty())
+        serverLog_ = form_.Game.logFile;
+    Server_Stopper::askToQuit(quint16(form_.Server.port), form_.Server_Stop_Key);
+    if (!serverLog_.isEmpty())
+        form_.starter.stop(serverLog_);
 }
 
 void FriendsWindow::watchServer() {
@@ -331,7 +359,8 @@ void FriendsWindow::watchServer() {
 }
 
 void FriendsWindow::showWatched() {
-    if (watch_->servers().isEmpty())
+    // A reply to a query sent before Stop Server says nothing of the stopping.
+    if (watch_->servers().isEmpty() || stopper_->stopping())
         return;
     const Server_Entry& server = watch_->servers().first();
     if (!server.answered) {
@@ -465,6 +494,12 @@ void FriendsWindow::showFindGames() {
 void FriendsWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     showSettings();
+    // A hosted match started by Launch is watched and can be stopped here too.
+    if (serverRunning() && !watchTimer_.isActive() && !stopper_->stopping()) {
+        stop_->setEnabled(true);
+        watchTimer_.start(watchIntervalMs);
+        watchServer();
+    }
     refresh();
     refreshTimer_.start(refreshIntervalMs);
 }

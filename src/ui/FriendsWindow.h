@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Main_Form.h"
+#include "Server_Stopper.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -35,6 +36,8 @@ public:
     // Milliseconds between two status queries of the running server, and between two scans.
     int watchIntervalMs = 3000;
     int refreshIntervalMs = 30000;
+    // How long Stop Server waits for the game to quit, and for its program to end.
+    Stop_Timing stopTiming;
 
     Server_Browser* finder() const { return finder_; }
     void refresh();
@@ -51,6 +54,8 @@ private:
     void showSlots();
     void startServer();
     void stopServer();
+    void serverStopped();
+    void serverStillRunning(const QString& why);
     void watchServer();
     void showWatched();
     void showServers();
@@ -82,6 +87,7 @@ private:
     QLineEdit* bookEntry_;
     Server_Browser* finder_;
     Server_Browser* watch_;
+    Server_Stopper* stopper_;
     QTimer watchTimer_;
     QTimer refreshTimer_;
     QString serverLog_; // the log of the server this window started

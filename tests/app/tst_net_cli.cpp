@@ -190,9 +190,16 @@ private Q_SLOTS:
             arguments.mid(arguments.size() - 15).join(u' '),
             QStringLiteral("+set bot_free_clients 2 +set bot_chat 1 +set bot_calc_nodes 1 +set maxclients 6 "
                            "+set port 27911"));
-        QCOMPARE(
-            rig.drive.read(QStringLiteral("C:\\Quake2\\eraser\\launcher.cfg")),
-            QByteArray("cmd lag 1\r\nset hostname \"Kit Server\"\r\nset password \"\"\r\nset public 0\r\n"));
+        // The remote-console key is new each run: 20 letters and digits.
+        const QString cfg =
+            QString::fromLatin1(rig.drive.read(QStringLiteral("C:\\Quake2\\eraser\\launcher.cfg")));
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("^cmd lag 1\r\nset hostname \"Kit Server\"\r\nset password "
+                                              "\"\"\r\nset public 0\r\nset rcon_password "
+                                              "\"[A-Za-z0-9]{20}\"\r\n$"))
+                .match(cfg)
+                .hasMatch(),
+            qPrintable(cfg));
         // For this run only: the saved setup still plays on this computer.
         QCOMPARE(rig.run({"settings", "get", "Startup", "PlayMode"}).out, QStringLiteral("0\n"));
         QCOMPARE(rig.run({"settings", "get", "Startup", "ServerPort"}).out, QStringLiteral("27910\n"));

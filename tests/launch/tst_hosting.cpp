@@ -82,6 +82,7 @@ private Q_SLOTS:
         rig.f.Server.mode = mode;
         rig.f.Server.name = QStringLiteral("Kit's Server");
         rig.f.Server.password = QStringLiteral("open sesame");
+        rig.f.Server_Stop_Key = QStringLiteral("Key20Letters0123");
         rig.f.Engine_Combo.pick(engine);
         QCOMPARE(rig.compose().error(), QString());
         const QString start =
@@ -91,8 +92,9 @@ private Q_SLOTS:
                 : folder + QLatin1Char('/') + program + QStringLiteral(" +set basedir ") + folder +
                       QStringLiteral(" +set libdir ") + folder;
         QCOMPARE(rig.line(), start + QStringLiteral(" +set game eraser") + Match + servers);
-        QCOMPARE(rig.cfg(), QByteArray("cmd lag 1\r\nset hostname \"Kit's Server\"\r\nset password \"open "
-                                       "sesame\"\r\nset public 0\r\n"));
+        QCOMPARE(rig.cfg(),
+                 QByteArray("cmd lag 1\r\nset hostname \"Kit's Server\"\r\nset password \"open "
+                            "sesame\"\r\nset public 0\r\nset rcon_password \"Key20Letters0123\"\r\n"));
     }
 
     // Back on this computer alone, the line is the match's again.
@@ -104,7 +106,7 @@ private Q_SLOTS:
         rig.f.Server.announce = true;
         rig.compose();
         QVERIFY(rig.line().endsWith(QStringLiteral(" +set maxclients 7 +set port 27911")));
-        QVERIFY(rig.cfg().endsWith("set public 1\r\n"));
+        QVERIFY(rig.cfg().contains("\r\nset public 1\r\n"));
         rig.f.Server.mode = Play_Mode::Local;
         rig.compose();
         QCOMPARE(rig.line(),

@@ -17,9 +17,12 @@ class StandinServer : public QObject {
 public:
     explicit StandinServer(quint16 port = 0) {
         bound = socket.bind(QHostAddress(QHostAddress::LocalHost), port);
+        port_ = socket.localPort();
         connect(&socket, &QUdpSocket::readyRead, this, [this] { answer(); });
     }
-    quint16 port() const { return socket.localPort(); }
+    quint16 port() const { return port_; }
+    // The game quits: its port answers no more.
+    void close() { socket.close(); }
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(port()); }
 
     // The replies in the engine's formats.
@@ -40,7 +43,8 @@ public:
     QByteArray status;       // empty: "status" goes unanswered
     QList<QByteArray> extra; // sent before each answer
     int delayMs = 0;
-    std::function<void()> sentStatus; // runs once a status reply is sent
+    std::function<void()> sentStatus;                // runs once a status reply is sent
+    std::function<void(const QByteArray&)> received; // runs for every datagram, before it is answered
     int queries = 0;
     bool bound = false;
 
@@ -50,6 +54,10 @@ private:
             const QNetworkDatagram query = socket.receiveDatagram();
             ++queries;
             const QByteArray text = query.data();
+            if (received)
+                received(text);
+            if (socket.state() != QAbstractSocket::BoundState)
+                return;
             QByteArray reply;
             if (text == Oob_Packet("info 34"))
                 reply = info;
@@ -73,4 +81,5 @@ private:
         }
     }
     QUdpSocket socket;
+    quint16 port_ = 0;
 };

@@ -114,6 +114,58 @@ private Q_SLOTS:
         qunsetenv("SKARNHOLD_RUNNER");
     }
 
+    // Stop Server says the server was stopped only once its port is silent and its program gone; a game
+    // that outlives the program Skarnhold started (Wine's runner) is told, not hidden.
+    void stopServerTellsWhatHappened_data() {
+        QTest::addColumn<bool>("quitsWhenAsked");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QStringList>("programsEnded");
+        QTest::newRow("the game quits") << true << "The server was stopped." << QStringList{};
+        QTest::newRow("the runner ends, the game answers on")
+            << false
+            << "The server on port %1 still answers, so the game still runs. Type \"quit\" into its console "
+               "to end it."
+            << QStringList{QStringLiteral("/tmp/server.log")};
+    }
+    void stopServerTellsWhatHappened() {
+        QFETCH(bool, quitsWhenAsked);
+        QFETCH(QString, state);
+        QFETCH(QStringList, programsEnded);
+        StandinServer game;
+        QVERIFY(game.bound);
+        game.status = StandinServer::statusReply("\\hostname\\Kit\\mapname\\q2dm1", {});
+        UiRig rig;
+        MainWindow& window = rig.show();
+        rig.f().Server.mode = Play_Mode::Dedicated;
+        rig.f().Server.port = game.port();
+        rig.f().Server_Stop_Key = QStringLiteral("Key20Letters0123");
+        rig.f().Games_Running = 1;
+        rig.f().Game.logFile = QStringLiteral("/tmp/server.log");
+        game.received = [&](const QByteArray& datagram) {
+            if (quitsWhenAsked && datagram == Oob_Packet("rcon Key20Letters0123 quit")) {
+                game.close();
+                rig.f().Games_Running = 0;
+            }
+        };
+        window.findChild<QAction*>(QStringLiteral("HostGame_MenuItem"))->trigger();
+        FriendsWindow* friends = window.friendsWindow();
+        friends->stopTiming = {20, 400, 1500};
+        auto* stop = child<QPushButton>(friends, "StopServer_Com");
+        auto* serverState = child<QLabel>(friends, "ServerState_Label");
+        QTRY_VERIFY(stop->isEnabled());
+        stop->click();
+        QCOMPARE(serverState->text(), QStringLiteral("Stopping the server..."));
+        QVERIFY(!stop->isEnabled());
+        if (!quitsWhenAsked) {
+            // The runner's program ends when told; the game behind it does not.
+            QTRY_COMPARE(rig.starter.stopped.size(), 1);
+            rig.f().Games_Running = 0;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(serverState->text(), state.arg(game.port()), 5000);
+        QCOMPARE(rig.starter.stopped, programsEnded);
+        QCOMPARE(stop->isEnabled(), !quitsWhenAsked);
+    }
+
     // Closing Skarnhold while a hosted match runs asks; No ends the server, Yes leaves it.
     void closingAsksWhetherTheServerStays_data() {
         QTest::addColumn<bool>("leave");
