@@ -35,7 +35,7 @@ int runReportCommand(const QString& file, bool json, const QProcessEnvironment& 
             err << "skarnhold: cannot read " << source << ": " << log.error() << Qt::endl;
             return 1;
         }
-        record.report = Build_Match_Report(Read_Match_Log(log.value()));
+        record.report = Read_Match_Report(log.value());
     }
     if (json) {
         QJsonObject o = Match_Report_Json(record.report);
