@@ -49,3 +49,16 @@ int runReportCommand(const QString& file, bool json, const QProcessEnvironment& 
         << Match_Report_Text(record.report, record.player) << Qt::flush;
     return 0;
 }
+
+void Keep_Reports_Of_Games(Main_Form& form, const QString& preset, QTextStream& err) {
+    form.Game_Finished = [&form, preset, &err](const Main_Form::GameRun& run) {
+        const Result<Kept_Report> kept =
+            Keep_Match_Report(form, run, preset, QProcessEnvironment::systemEnvironment(), false);
+        if (!kept)
+            err << "skarnhold: " << kept.error() << Qt::endl;
+        else if (!kept.value().consoleCopy.isEmpty())
+            err << "skarnhold: the match report is kept (\"skarnhold report\" shows it); the game's console "
+                   "log is copied to "
+                << kept.value().consoleCopy << Qt::endl;
+    };
+}
