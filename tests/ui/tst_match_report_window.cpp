@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -114,6 +115,30 @@ private Q_SLOTS:
         QCOMPARE(window.table()->rowCount(), 1);
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("HistoryProblems_Label"))->text(),
                  QStringLiteral("Skipped: /x/bad.json: not JSON (illegal value at byte 0)"));
+    }
+
+    // A long match has many more obituaries than the plot has pixel columns: a rise and fall within one
+    // column still shows, drawn as the upright stroke it makes.
+    void drawsAPeakThatFitsInOnePixelColumn() {
+        QList<QPoint> points{{0, 0}};
+        for (int x = 1; x < 100000; x += 7)
+            points.append({x, 0});
+        points.append({50000, 10});
+        points.append({50001, 0});
+        std::sort(points.begin(), points.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
+        points.append({100000, 0});
+        FragPlot plot;
+        plot.resize(600, 300);
+        plot.setLines({{QStringLiteral("Player"), points, true}}, QStringLiteral("x"), QStringLiteral("y"));
+        const QImage image = plot.grab().toImage();
+        const QColor own = plot.palette().color(QPalette::Highlight);
+        int top = image.height();
+        // The left part of the plot only: the key on the right shows the line's colour too.
+        for (int x = 0; x < image.width() / 2 + 40; ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (image.pixelColor(x, y) == own)
+                    top = std::min(top, y);
+        QVERIFY2(top < image.height() / 3, qPrintable(QString::number(top)));
     }
 
     void showsTheReportWhenAGameThatKeptItsLogEnds() {
