@@ -3,6 +3,7 @@
 #include "MatchReportWindow.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
@@ -171,6 +172,37 @@ private Q_SLOTS:
         QCOMPARE(reports.reportWindow()->levels()->count(), 2);
         help.actions().last()->trigger();
         QCOMPARE(reports.historyWindow()->table()->rowCount(), 1);
+    }
+
+    // The copy is written after the report is on show; a copy that cannot be written is still told.
+    void warnsWhenTheCopyOfTheLogCannotBeWritten() {
+        FormFixture fx;
+        makeGameFolder(fx.drive);
+        fx.f().Dir1.setPath(QStringLiteral("C:\\Quake2"));
+        fx.drive.write(QStringLiteral("C:\\Quake2\\eraser\\config.cfg"), "set name \"Player\"\r\n");
+        fx.drive.write(QStringLiteral("C:\\Quake2\\eraser\\qconsole.log"), Log);
+        QTemporaryDir home;
+        qputenv("XDG_STATE_HOME", home.filePath(QStringLiteral("state")).toUtf8());
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+        const QString runLog = home.filePath(QStringLiteral("run.log"));
+        writeHostFile(runLog, "Command line: C:\\Quake2\\quake2.exe +map q2dm1 +set logfile 2\n\n");
+        const QString copy = home.filePath(QStringLiteral("run.qconsole.txt"));
+        QVERIFY(QDir().mkpath(copy));
+
+        QWidget main;
+        QMenu help;
+        MatchReports reports(fx.f(), &main, &help, [] { return QString(); });
+        fx.f().Game_Finished({QDateTime::currentDateTime().addSecs(-30), runLog});
+        QVERIFY(reports.reportWindow() && reports.reportWindow()->isVisible());
+        QCOMPARE(reports.reportWindow()->levels()->count(), 2);
+        reports.waitForStores();
+        QTRY_COMPARE(fx.dialogs.messages().size(), 1);
+        const QString text = fx.dialogs.messages().first().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Cannot write the copy of the console log ") + copy +
+                                 QStringLiteral(": ")),
+                 qPrintable(text));
+        QCOMPARE(fx.dialogs.messages().first().title, QStringLiteral("Match Report"));
+        QVERIFY(!QDir(home.filePath(QStringLiteral("data/Skarnhold/matches"))).exists());
     }
 };
 
