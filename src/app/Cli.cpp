@@ -208,6 +208,8 @@ int launch(Main_Form& form, WatchedStarter& starter, const HeadlessDialogs& dial
     const int messagesBefore = dialogs.shown;
     form.Watch_Game = options.wait;
     form.Map_Drives = options.mapDrives;
+    if (options.wait)
+        Keep_Reports_Of_Games(form, options.preset, err);
     form.Launch_Com.click();
     // The launch reports its own failures (a missing quake2.exe or script, a runner that cannot start).
     if (dialogs.shown > messagesBefore)

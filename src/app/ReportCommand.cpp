@@ -35,7 +35,7 @@ int runReportCommand(const QString& file, bool json, const QProcessEnvironment& 
             err << "skarnhold: cannot read " << source << ": " << log.error() << Qt::endl;
             return 1;
         }
-        record.report = Build_Match_Report(Read_Match_Log(log.value()));
+        record.report = Read_Match_Report(log.value());
     }
     if (json) {
         QJsonObject o = Match_Report_Json(record.report);
@@ -48,4 +48,17 @@ int runReportCommand(const QString& file, bool json, const QProcessEnvironment& 
     out << "Match report of " << source << "\n"
         << Match_Report_Text(record.report, record.player) << Qt::flush;
     return 0;
+}
+
+void Keep_Reports_Of_Games(Main_Form& form, const QString& preset, QTextStream& err) {
+    form.Game_Finished = [&form, preset, &err](const Main_Form::GameRun& run) {
+        const Result<Kept_Report> kept =
+            Keep_Match_Report(form, run, preset, QProcessEnvironment::systemEnvironment(), false);
+        if (!kept)
+            err << "skarnhold: " << kept.error() << Qt::endl;
+        else if (!kept.value().consoleCopy.isEmpty())
+            err << "skarnhold: the match report is kept (\"skarnhold report\" shows it); the game's console "
+                   "log is copied to "
+                << kept.value().consoleCopy << Qt::endl;
+    };
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Main_Form.h"
+
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTextStream>
@@ -11,3 +13,8 @@ int runReportCommand(const QString& file, bool json, const QProcessEnvironment& 
 
 // What to do when no report exists yet: how to turn the match report on.
 QString noReportText();
+
+// A headless launch that waits for its game keeps the match's report as the window does (the console log's
+// copy beside the launch's log and the record in the history, for `preset`), and tells on `err` that it
+// did, or why it could not.
+void Keep_Reports_Of_Games(Main_Form& form, const QString& preset, QTextStream& err);

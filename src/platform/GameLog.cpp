@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <cerrno>
@@ -86,9 +87,31 @@ bool onlyHeader(const QString& log) {
     return head && head.value().indexOf("\n\n") + 2 == file.value().size();
 }
 
+// The log a file kept beside one belongs to: "<time>.log" for "<time>.<anything else>"; empty for a file
+// of no launch's name.
+QString logOfCompanion(const QString& name) {
+    static const QRegularExpression time(QStringLiteral(R"(^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.\d{3}\.)"));
+    if (name.endsWith(QLatin1String(".log")) || !time.match(name).hasMatch())
+        return {};
+    return name.first(24) + QStringLiteral("log");
+}
+
+// Files kept beside the logs (the game's console log of a match) go with their log, and so does one whose
+// log went before it and that is older than every log left.
+void pruneCompanions(const QString& folder) {
+    const QDir dir(folder);
+    const QStringList logs = logsOldestFirst(folder);
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+        const QString log = logOfCompanion(name);
+        if (!log.isEmpty() && !logs.isEmpty() && log < logs.first())
+            QFile::remove(dir.filePath(name));
+    }
+}
+
 // Removes the oldest logs until `room` more leave at most GameLogsKept, sparing a log in use and a log made
 // in the last minute that holds only its header (its game may not have opened it yet).
 void pruneLogs(const QString& folder, int room) {
+    pruneCompanions(folder);
     QStringList logs = logsOldestFirst(folder);
     qsizetype excess = logs.size() + room - GameLogsKept;
     if (excess <= 0)
@@ -102,9 +125,16 @@ void pruneLogs(const QString& folder, int room) {
             break;
         if (inUse.contains(log) || (QFileInfo(log).lastModified().toUTC() > recent && onlyHeader(log)))
             continue;
-        if (QFile::remove(log))
+        if (QFile::remove(log)) {
             --excess;
+            const QDir dir(folder);
+            const QString base = QFileInfo(log).completeBaseName();
+            for (const QString& companion : dir.entryList({base + QStringLiteral(".*")}, QDir::Files))
+                if (logOfCompanion(companion) == base + QStringLiteral(".log"))
+                    QFile::remove(dir.filePath(companion));
+        }
     }
+    pruneCompanions(folder);
 }
 
 // Holds the log folder's lock file, so that launches at once prune and name their logs one after another.

@@ -19,7 +19,9 @@ constexpr int GameLogsKept = 20;
 // when that name is taken, also by a launch at the same moment), holding the plan's command line, host
 // command, folder and the variables Skarnhold sets, then a blank line. The oldest logs are removed to keep
 // GameLogsKept, but never one a running game still writes, nor one made in the last minute that holds only
-// its header (its game may not have opened it yet).
+// its header (its game may not have opened it yet). A file kept beside a log under its name
+// ("<time>.qconsole.txt" beside "<time>.log") is removed with it, and so is one left by a log removed before
+// that is older than every log left.
 Result<QString> createGameLog(const QString& folder, const LaunchPlan& plan, const QDateTime& when);
 
 // The newest log in `folder`; empty when there is none.

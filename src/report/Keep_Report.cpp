@@ -1,10 +1,12 @@
 #include "Keep_Report.h"
 
+#include "Addon_Files.h"
 #include "Dialogs.h"
 #include "FileSystem.h"
 #include "GameLog.h"
 #include "GuardedFile.h"
 #include "SettingsStore.h"
+#include "WindowsPath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,6 +56,19 @@ QString Newest_Console_Copy(const QString& logFolder) {
     return copies.isEmpty() ? QString() : logFolder + QLatin1Char('/') + copies.last();
 }
 
+QHash<QString, QString> Report_Team_Names(const Main_Form& form) {
+    QHash<QString, QString> names;
+    const QString path = gameFilePath(form.Dir1.path(), QStringLiteral("eraser\\bots.cfg"));
+    if (!form.fs.exists(path))
+        return names;
+    // A bots.cfg that cannot be read leaves the teams named by their tags; the report stands without it.
+    if (const Result<QStringList> lines = form.fs.readLines(path))
+        for (const game::AddonTeam& team : game::readBotsCfg(lines.value()).teams)
+            if (!team.afterStop && !team.abbreviation.isEmpty())
+                names.insert(team.abbreviation.toLower(), team.name);
+    return names;
+}
+
 QString Report_Player_Name(Main_Form& form) {
     const QString fromConfig = Player_Name_From_Config(form.fs.hostPath(form.Dir1.path()));
     return fromConfig.isEmpty() ? form.store.Read_Setting(ReportSection, QStringLiteral("PlayerName"))
@@ -72,7 +87,14 @@ Result<Kept_Report> Keep_Match_Report(Main_Form& form, const Main_Form::GameRun&
 }
 
 Status Store_Kept_Report(Kept_Report& kept, const QProcessEnvironment& env) {
-    if (kept.consoleCopy.isEmpty() || kept.record.report.levels.isEmpty())
+    if (kept.consoleCopy.isEmpty())
+        return Status::success();
+    QDir().mkpath(QFileInfo(kept.consoleCopy).absolutePath());
+    QSaveFile copy(kept.consoleCopy);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(kept.console) < 0 || !copy.commit())
+        return Status::failure(QStringLiteral("Cannot write the copy of the console log %1: %2")
+                                   .arg(kept.consoleCopy, copy.errorString()));
+    if (kept.record.report.levels.isEmpty())
         return Status::success();
     const Result<QString> saved = Save_Match_Record(matchHistoryFolder(env), kept.record);
     if (!saved)
@@ -114,17 +136,13 @@ Result<Kept_Report> Read_Finished_Match(Main_Form& form, const Main_Form::GameRu
                            ? logFolder + QLatin1Char('/') +
                                  run.started.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss.zzz")) + CopySuffix
                            : Console_Copy_Of(run.logFile);
-    QDir().mkpath(QFileInfo(kept.consoleCopy).absolutePath());
-    QSaveFile copy(kept.consoleCopy);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) < 0 || !copy.commit())
-        return Result<Kept_Report>::failure(QStringLiteral("Cannot write the copy of the console log %1: %2")
-                                                .arg(kept.consoleCopy, copy.errorString()));
+    kept.console = bytes;
 
     Match_Record& record = kept.record;
     record.played = run.started;
     record.preset = preset;
     record.commandLine = line;
-    record.report = Build_Match_Report(Read_Match_Log(bytes));
+    record.report = Read_Match_Report(bytes, Report_Team_Names(form));
     record.player = Report_Player_Name(form);
     if (record.player.isEmpty() && mayAsk && !record.report.levels.isEmpty() &&
         form.store.Read_Setting(ReportSection, QStringLiteral("PlayerAsked")) != QLatin1String("1")) {
@@ -142,4 +160,33 @@ Result<Kept_Report> Read_Finished_Match(Main_Form& form, const Main_Form::GameRu
         }
     }
     return kept;
+}
+
+Report_Writer::Report_Writer(QObject* parent) : QObject(parent) {
+    pool_.setMaxThreadCount(1);
+    // The thread stays while matches follow one another rather than start anew for each.
+    pool_.setExpiryTimeout(-1);
+}
+
+Report_Writer::~Report_Writer() {
+    waitForDone();
+}
+
+void Report_Writer::waitForDone() {
+    pool_.waitForDone();
+}
+
+void Report_Writer::store(Kept_Report kept, const QProcessEnvironment& env) {
+    pool_.start([this, kept = std::move(kept), env]() mutable {
+        const Status status = Store_Kept_Report(kept, env);
+        kept.console.clear();
+        // Posted to the writer's own thread; dropped if the writer is gone by then.
+        QMetaObject::invokeMethod(
+            this,
+            [this, kept = std::move(kept), status] {
+                if (stored)
+                    stored(kept, status);
+            },
+            Qt::QueuedConnection);
+    });
 }

@@ -5,12 +5,16 @@
 
 #include "Main_Form.h"
 
+#include <QObject>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QThreadPool>
+#include <functional>
 
 // What a finished game left for its report.
 struct Kept_Report {
     QString consoleCopy; // the copy of qconsole.log beside the launch's log; empty when none was asked for
+    QByteArray console;  // the console log as read, for the copy: it is read once
     Match_Record record; // the report as kept in the history
 };
 
@@ -32,11 +36,32 @@ QString Newest_Console_Copy(const QString& logFolder);
 Result<Kept_Report> Keep_Match_Report(Main_Form& form, const Main_Form::GameRun& run, const QString& preset,
                                       const QProcessEnvironment& env, bool mayAsk);
 
-// The two halves of Keep_Match_Report: the copy and the report, then the record stored in the history
-// (nothing to store without a copy or a level), so a window can show the report before it is stored.
+// The two halves of Keep_Match_Report: the log read into its report, then the copy written and the record
+// stored in the history (no record without a level), so a window can show the report before either is
+// written. Store_Kept_Report touches no form: it may run on any thread.
 Result<Kept_Report> Read_Finished_Match(Main_Form& form, const Main_Form::GameRun& run, const QString& preset,
                                         const QProcessEnvironment& env, bool mayAsk);
 Status Store_Kept_Report(Kept_Report& kept, const QProcessEnvironment& env);
+
+// Stores kept reports on a thread of its own, one after another, so whoever shows a report never waits
+// for the disk. Each outcome is handed to `stored` on the thread that owns the writer. Destroying the
+// writer waits for the writes under way: nothing is lost when the program quits.
+class Report_Writer : public QObject {
+public:
+    explicit Report_Writer(QObject* parent = nullptr);
+    ~Report_Writer() override;
+    void store(Kept_Report kept, const QProcessEnvironment& env);
+    // Waits until every record given so far is on disk (its outcome may still be on its way).
+    void waitForDone();
+
+    std::function<void(const Kept_Report& kept, const Status& status)> stored;
+
+private:
+    QThreadPool pool_;
+};
+
+// The teamplay teams of the game folder's bots.cfg: each team's name by its abbreviation in lower case.
+QHash<QString, QString> Report_Team_Names(const Main_Form& form);
 
 // The player's name for the report: the game's config, else what the user told before.
 QString Report_Player_Name(Main_Form& form);

@@ -80,6 +80,8 @@ const std::vector<Phrase>& phrases() {
         team("defends ", "'s flag carrier against an agressive enemy", Match_Event_Kind::Defence),
         team("joined the ", " team.", Match_Event_Kind::Joined_Team),
         team("changed to the ", " team.", Match_Event_Kind::Joined_Team),
+        // Teamplay's "join" command (g_cmds.c); the team is named in full, to the end of the line.
+        team("has joined team ", "", Match_Event_Kind::Joined_Team),
     };
     return all;
 }
@@ -107,8 +109,25 @@ QString text(QByteArrayView bytes) {
     return QString::fromLatin1(bytes);
 }
 
+// Keeps every level and event: the log as a whole.
+class Log_Keeper : public Match_Log_Sink {
+public:
+    explicit Log_Keeper(Match_Log& log) : log_(log) {}
+    bool wantsLines() const override { return true; }
+    void level(const QString& map, int line) override { log_.levels.append(Match_Level{map, line, {}, {}}); }
+    void event(Match_Event&& e) override {
+        if (e.kind == Match_Event_Kind::Level_End)
+            log_.levels.last().end = e.text;
+        log_.levels.last().events.append(std::move(e));
+    }
+
+private:
+    Match_Log& log_;
+};
+
 class Reader {
 public:
+    explicit Reader(Match_Log_Sink& sink) : sink_(sink), lines_(sink.wantsLines()) {}
     Match_Log log;
 
     void read(QByteArrayView bytes) {
@@ -132,29 +151,46 @@ public:
     }
 
 private:
-    std::vector<QByteArray> names_; // longest first
+    struct Name {
+        QByteArray bytes;
+        QString text; // shared by every event that names this player
+    };
+    std::vector<Name> names_; // longest first
 
-    Match_Level& level() {
-        if (log.levels.isEmpty())
-            log.levels.append(Match_Level{});
-        return log.levels.last();
+    Match_Log_Sink& sink_;
+    const bool lines_;
+    bool inLevel_ = false;
+
+    void startLevel(const QString& map, int line) {
+        inLevel_ = true;
+        sink_.level(map, line);
+    }
+
+    // A name as text: the one copy of a name that entered the game, else a new one.
+    QString nameText(QByteArrayView name) const {
+        for (const Name& n : names_)
+            if (n.bytes.size() == name.size() && name == n.bytes)
+                return n.text;
+        return text(name);
     }
 
     void add(Match_Event_Kind kind, QByteArrayView player, QByteArrayView line, QString other = {},
              QString weapon = {}) {
-        level().events.append(
-            {kind, text(player), std::move(other), std::move(weapon), text(line), log.lines});
+        if (!inLevel_)
+            startLevel({}, 0);
+        sink_.event({kind, nameText(player), std::move(other), std::move(weapon),
+                     lines_ || kind == Match_Event_Kind::Level_End ? text(line) : QString(), log.lines});
     }
 
     void enter(QByteArrayView name) {
-        const QByteArray bytes = name.toByteArray();
-        if (std::find(names_.cbegin(), names_.cend(), bytes) != names_.cend())
+        if (std::any_of(names_.cbegin(), names_.cend(), [&](const Name& n) { return n.bytes == name; }))
             return;
+        Name entered{name.toByteArray(), text(name)};
         names_.insert(
-            std::upper_bound(names_.cbegin(), names_.cend(), bytes,
-                             [](const QByteArray& a, const QByteArray& b) { return a.size() > b.size(); }),
-            bytes);
-        log.players.append(text(name));
+            std::upper_bound(names_.cbegin(), names_.cend(), entered,
+                             [](const Name& a, const Name& b) { return a.bytes.size() > b.bytes.size(); }),
+            entered);
+        log.players.append(entered.text);
     }
 
     // The event the text after a player's name tells, when it is one the game prints.
@@ -173,7 +209,8 @@ private:
                 continue;
             const QByteArrayView middle =
                 rest.sliced(p->head.size(), rest.size() - p->head.size() - p->tail.size());
-            add(p->kind, who, line, text(middle), p->weapon);
+            add(p->kind, who, line, p->kind == Match_Event_Kind::Kill ? nameText(middle) : text(middle),
+                p->weapon);
             return true;
         }
         return false;
@@ -183,12 +220,11 @@ private:
         if (line.isEmpty() || line.front() == RuleStart)
             return;
         if (line.front() == LevelMark) {
-            log.levels.append(Match_Level{text(line.sliced(1)), log.lines, {}, {}});
+            startLevel(text(line.sliced(1)), log.lines);
             return;
         }
         for (QByteArrayView end : Ends) {
             if (line == end) {
-                level().end = text(line);
                 add(Match_Event_Kind::Level_End, {}, line);
                 return;
             }
@@ -204,9 +240,10 @@ private:
             return;
         }
         // The names that entered first, longest first, so "Bob Jr" is not read as "Bob" and "Jr ...".
-        for (const QByteArray& name : names_) {
-            if (line.size() > name.size() && line[name.size()] == ' ' && line.startsWith(name) &&
-                readRest(line.first(name.size()), line.sliced(name.size() + 1), line))
+        for (const Name& name : names_) {
+            const qsizetype n = name.bytes.size();
+            if (line.size() > n && line[n] == ' ' && line.startsWith(name.bytes) &&
+                readRest(line.first(n), line.sliced(n + 1), line))
                 return;
         }
         // A name that never entered (the log began late): the first blank after which a message follows. The
@@ -224,7 +261,15 @@ private:
 } // namespace
 
 Match_Log Read_Match_Log(QByteArrayView bytes) {
-    Reader reader;
+    Match_Log log;
+    Log_Keeper keeper(log);
+    Match_Log read = Read_Match_Log(bytes, keeper);
+    read.levels = std::move(log.levels);
+    return read;
+}
+
+Match_Log Read_Match_Log(QByteArrayView bytes, Match_Log_Sink& sink) {
+    Reader reader(sink);
     reader.read(bytes);
     return std::move(reader.log);
 }

@@ -51,5 +51,17 @@ struct Match_Log {
 // message is looked for in it. A line the reader does not know is counted and skipped, never an error.
 Match_Log Read_Match_Log(QByteArrayView bytes);
 
+// Takes the levels and events as they are read, so a reader of a long log need not keep them all.
+class Match_Log_Sink {
+public:
+    virtual ~Match_Log_Sink() = default;
+    // Whether events carry the line they were read from (a level's end always does).
+    virtual bool wantsLines() const { return false; }
+    virtual void level(const QString& map, int line) = 0;
+    virtual void event(Match_Event&& event) = 0;
+};
+// Reads the log into `sink`: the levels of what it gives are left empty.
+Match_Log Read_Match_Log(QByteArrayView bytes, Match_Log_Sink& sink);
+
 // The weapon the add-on's obituary names, by Quake 2's pickup names ("Railgun", "Rocket Launcher").
 QStringList Match_Weapons();

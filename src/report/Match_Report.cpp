@@ -3,7 +3,9 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QMap>
+#include <QSet>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -14,13 +16,35 @@ struct Tally {
     QList<QPoint> points;
 };
 
+// A team bot of teamplay enters under its own name, then plays as "name[ABBR]", ABBR being its team's
+// abbreviation in bots.cfg: the name without the tag and the tag, when the name without it entered.
+struct Team_Tag {
+    QString base;
+    QString abbreviation;
+};
+std::optional<Team_Tag> teamTag(const QString& name) {
+    if (!name.endsWith(QLatin1Char(']')))
+        return std::nullopt;
+    const qsizetype open = name.lastIndexOf(QLatin1Char('['));
+    if (open <= 0 || open + 2 >= name.size())
+        return std::nullopt;
+    return Team_Tag{name.first(open), name.sliced(open + 1, name.size() - open - 2)};
+}
+
 class LevelBuilder {
 public:
-    explicit LevelBuilder(const Match_Level& level) { report_.map = level.map, report_.end = level.end; }
+    LevelBuilder(const Match_Level& level, const QHash<QString, QString>& teamNames,
+                 const QHash<QString, QString>& teamsBefore)
+        : teamNames_(teamNames), teamsBefore_(teamsBefore) {
+        report_.map = level.map;
+    }
 
     void apply(const Match_Event& e) {
         switch (e.kind) {
         case Match_Event_Kind::Entered:
+            entered_.insert(e.player);
+            player(e.player);
+            break;
         case Match_Event_Kind::Left:
         case Match_Event_Kind::Flag_Taken:
         case Match_Event_Kind::Flag_Lost:
@@ -66,6 +90,7 @@ public:
             break;
         }
         case Match_Event_Kind::Level_End:
+            report_.end = e.text;
             break;
         }
         any_ = true;
@@ -75,6 +100,8 @@ public:
 
     Level_Report finish() {
         for (Tally& t : tallies_) {
+            if (isUntaggedTwin(t))
+                continue;
             int best = 0;
             for (auto it = t.kills.cbegin(); it != t.kills.cend(); ++it)
                 if (it.value() > best)
@@ -110,6 +137,17 @@ public:
     }
 
 private:
+    // The entry of a team bot under its name without the tag, when it did nothing under that name.
+    bool isUntaggedTwin(const Tally& t) const {
+        const Score_Line& s = t.line;
+        if (s.frags || s.deaths || s.captures || !s.team.isEmpty())
+            return false;
+        return std::any_of(tallies_.cbegin(), tallies_.cend(), [&](const Tally& other) {
+            const std::optional<Team_Tag> tag = teamTag(other.line.name);
+            return tag && tag->base == s.name;
+        });
+    }
+
     // Index by index rather than by reference: a new player may move the others.
     qsizetype player(const QString& name) {
         const auto it = index_.constFind(name);
@@ -117,6 +155,11 @@ private:
             return it.value();
         Tally tally;
         tally.line.name = name;
+        if (const std::optional<Team_Tag> tag = teamTag(name); tag && entered_.contains(tag->base))
+            tally.line.team = teamNames_.value(tag->abbreviation.toLower(), tag->abbreviation);
+        else
+            // A player keeps their team from level to level until they join another.
+            tally.line.team = teamsBefore_.value(name);
         tally.points.append(QPoint(obituaries_, 0));
         tallies_.push_back(std::move(tally));
         index_.insert(name, qsizetype(tallies_.size() - 1));
@@ -132,9 +175,39 @@ private:
     Level_Report report_;
     std::vector<Tally> tallies_; // in order of first appearance
     QHash<QString, qsizetype> index_;
+    QSet<QString> entered_;
+    const QHash<QString, QString>& teamNames_;
+    const QHash<QString, QString>& teamsBefore_;
     int obituaries_ = 0;
     bool any_ = false;
 };
+
+// A frags timeline as text: "dx dy" for each point, from the one before (from 0,0 for the first). A long
+// evening has a few hundred thousand points: as one string a record stays small and quick to read.
+QString stepsText(const QList<QPoint>& points) {
+    QByteArray text;
+    text.reserve(points.size() * 5);
+    QPoint last;
+    for (const QPoint& p : points) {
+        if (!text.isEmpty())
+            text += ' ';
+        text += QByteArray::number(p.x() - last.x()) + ' ' + QByteArray::number(p.y() - last.y());
+        last = p;
+    }
+    return QString::fromLatin1(text);
+}
+
+QList<QPoint> pointsOf(const QString& steps) {
+    QList<QPoint> points;
+    QPoint at;
+    const QList<QStringView> numbers = QStringView(steps).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    points.reserve(numbers.size() / 2);
+    for (qsizetype i = 0; i + 1 < numbers.size(); i += 2) {
+        at += QPoint(numbers[i].toInt(), numbers[i + 1].toInt());
+        points.append(at);
+    }
+    return points;
+}
 
 } // namespace
 
@@ -147,19 +220,62 @@ QString Csv_Field(const QString& text) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-Match_Report Build_Match_Report(const Match_Log& log) {
-    Match_Report report;
-    report.lines = log.lines;
-    report.unknown = log.unknown;
-    report.cut = log.cut;
-    for (const Match_Level& level : log.levels) {
-        LevelBuilder builder(level);
-        for (const Match_Event& e : level.events)
-            builder.apply(e);
-        if (builder.any())
-            report.levels.append(builder.finish());
+namespace {
+
+// Builds the report level by level as the log is read or replayed.
+class Report_Builder : public Match_Log_Sink {
+public:
+    explicit Report_Builder(const QHash<QString, QString>& teamNames) : teamNames_(teamNames) {}
+
+    void level(const QString& map, int line) override {
+        finishLevel();
+        Match_Level level;
+        level.map = map;
+        level.line = line;
+        builder_.emplace(level, teamNames_, teams_);
     }
-    return report;
+    void event(Match_Event&& e) override { builder_->apply(e); }
+
+    Match_Report finish(const Match_Log& log) {
+        finishLevel();
+        report_.lines = log.lines;
+        report_.unknown = log.unknown;
+        report_.cut = log.cut;
+        return std::move(report_);
+    }
+
+private:
+    void finishLevel() {
+        if (!builder_ || !builder_->any())
+            return;
+        report_.levels.append(builder_->finish());
+        for (const Score_Line& s : report_.levels.last().scores)
+            if (!s.team.isEmpty())
+                teams_.insert(s.name, s.team);
+    }
+
+    const QHash<QString, QString>& teamNames_;
+    QHash<QString, QString> teams_; // each player's team in the levels before
+    std::optional<LevelBuilder> builder_;
+    Match_Report report_;
+};
+
+} // namespace
+
+Match_Report Build_Match_Report(const Match_Log& log, const QHash<QString, QString>& teamNames) {
+    Report_Builder builder(teamNames);
+    for (const Match_Level& level : log.levels) {
+        builder.level(level.map, level.line);
+        for (Match_Event e : level.events)
+            builder.event(std::move(e));
+    }
+    return builder.finish(log);
+}
+
+Match_Report Read_Match_Report(QByteArrayView bytes, const QHash<QString, QString>& teamNames) {
+    Report_Builder builder(teamNames);
+    const Match_Log read = Read_Match_Log(bytes, builder);
+    return builder.finish(read);
 }
 
 Player_Result Result_Of(const Level_Report& level, const QString& player) {
@@ -228,13 +344,9 @@ QJsonObject Match_Report_Json(const Match_Report& report) {
                                      {QStringLiteral("frags"), t.frags},
                                      {QStringLiteral("captures"), t.captures}});
         QJsonArray timeline;
-        for (const Frag_Line& f : level.timeline) {
-            QJsonArray points;
-            for (const QPoint& p : f.points)
-                points.append(QJsonArray{p.x(), p.y()});
-            timeline.append(
-                QJsonObject{{QStringLiteral("name"), f.name}, {QStringLiteral("points"), points}});
-        }
+        for (const Frag_Line& f : level.timeline)
+            timeline.append(QJsonObject{{QStringLiteral("name"), f.name},
+                                        {QStringLiteral("steps"), stepsText(f.points)}});
         levels.append(QJsonObject{{QStringLiteral("map"), level.map},
                                   {QStringLiteral("end"), level.end},
                                   {QStringLiteral("obituaries"), level.obituaries},
@@ -276,8 +388,11 @@ Match_Report Match_Report_From_Json(const QJsonObject& json) {
         for (const QJsonValue& v : o.value(QStringLiteral("timeline")).toArray()) {
             const QJsonObject f = v.toObject();
             Frag_Line line{f.value(QStringLiteral("name")).toString(), {}};
-            for (const QJsonValue& p : f.value(QStringLiteral("points")).toArray())
-                line.points.append(QPoint(p.toArray().at(0).toInt(), p.toArray().at(1).toInt()));
+            if (f.contains(QStringLiteral("steps")))
+                line.points = pointsOf(f.value(QStringLiteral("steps")).toString());
+            else // as records were first written: [[x, y], ...]
+                for (const QJsonValue& p : f.value(QStringLiteral("points")).toArray())
+                    line.points.append(QPoint(p.toArray().at(0).toInt(), p.toArray().at(1).toInt()));
             level.timeline.append(line);
         }
         report.levels.append(level);

@@ -3,6 +3,7 @@
 #include "Match_Log.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QPoint>
@@ -11,7 +12,7 @@
 // One player's line of a level's scoreboard.
 struct Score_Line {
     QString name;
-    QString team;   // in capture the flag, the team last joined; empty otherwise
+    QString team;   // the team last joined (capture the flag, teamplay); empty without teams
     int frags = 0;  // kills, less suicides and kills of team mates, as the game counts frags
     int deaths = 0; // killed by anyone or anything, suicides included
     int suicides = 0;
@@ -49,7 +50,12 @@ struct Match_Report {
     bool cut = false;
 };
 
-Match_Report Build_Match_Report(const Match_Log& log);
+// `teamNames`: a teamplay team's name by its abbreviation in lower case, which the add-on tags its team
+// bots' names with ("Bob[RAT]"); a tag not found names its team itself.
+Match_Report Build_Match_Report(const Match_Log& log, const QHash<QString, QString>& teamNames = {});
+// The report of a console log read straight into it, without keeping every event: as Build_Match_Report
+// of Read_Match_Log, sooner and in less memory.
+Match_Report Read_Match_Report(QByteArrayView bytes, const QHash<QString, QString>& teamNames = {});
 
 // The player's place (1 for the winner) and frags in a level; place 0 when the player is not on its board.
 struct Player_Result {

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -10,6 +11,52 @@ namespace {
 const QList<QColor> Colours{QColor(0x00, 0x72, 0xb2), QColor(0xe6, 0x9f, 0x00), QColor(0x00, 0x9e, 0x73),
                             QColor(0xcc, 0x79, 0xa7), QColor(0x56, 0xb4, 0xe9), QColor(0xd5, 0x5e, 0x00),
                             QColor(0xf0, 0xe4, 0x42), QColor(0x88, 0x88, 0x88)};
+
+// Frags change at an obituary and hold until the next: steps, not slopes. A long match has far more
+// obituaries than the plot has pixels, so the steps within one pixel column are drawn as the one upright
+// stroke they make on screen: from the lowest to the highest value there, ending at the last.
+template <typename At> QPainterPath stepPath(const QList<QPoint>& points, const At& at, double right) {
+    QPainterPath path;
+    if (points.isEmpty())
+        return path;
+    QPointF first = at(points.first());
+    path.moveTo(first);
+    double y = first.y();
+    for (qsizetype k = 1; k < points.size();) {
+        const QPointF pt = at(points[k]);
+        const double column = std::floor(pt.x());
+        double low = std::min(y, pt.y()), high = std::max(y, pt.y()), last = pt.y();
+        for (++k; k < points.size(); ++k) {
+            const QPointF next = at(points[k]);
+            if (std::floor(next.x()) != column)
+                break;
+            low = std::min(low, next.y()), high = std::max(high, next.y()), last = next.y();
+        }
+        path.lineTo(QPointF(pt.x(), y));
+        if (low < std::min(y, last) || high > std::max(y, last)) {
+            path.lineTo(QPointF(pt.x(), y < last ? low : high));
+            path.lineTo(QPointF(pt.x(), y < last ? high : low));
+        }
+        path.lineTo(QPointF(pt.x(), last));
+        y = last;
+    }
+    path.lineTo(QPointF(right, y));
+    return path;
+}
+
+// One value per point, joined straight, each marked.
+template <typename At> QPainterPath markedPath(const QList<QPoint>& points, const At& at) {
+    QPainterPath path;
+    for (qsizetype k = 0; k < points.size(); ++k) {
+        const QPointF pt = at(points[k]);
+        if (k == 0)
+            path.moveTo(pt);
+        else
+            path.lineTo(pt);
+        path.addEllipse(pt, 3, 3), path.moveTo(pt);
+    }
+    return path;
+}
 
 } // namespace
 
@@ -80,22 +127,7 @@ void FragPlot::paintEvent(QPaintEvent*) {
         const QColor colour = line.own ? palette().color(QPalette::Highlight) : Colours[i % Colours.size()];
         QPen pen(colour, line.own ? 3.5 : 1.5);
         p.setPen(pen);
-        // Frags change at an obituary and hold until the next: steps, not slopes.
-        QPainterPath path;
-        for (qsizetype k = 0; k < line.points.size(); ++k) {
-            const QPointF pt = at(line.points[k]);
-            if (k == 0)
-                path.moveTo(pt);
-            else if (steps_)
-                path.lineTo(QPointF(pt.x(), path.currentPosition().y())), path.lineTo(pt);
-            else
-                path.lineTo(pt);
-            if (!steps_)
-                path.addEllipse(pt, 3, 3), path.moveTo(pt);
-        }
-        if (steps_ && !line.points.isEmpty())
-            path.lineTo(QPointF(at(QPoint(maxX, 0)).x(), path.currentPosition().y()));
-        p.drawPath(path);
+        p.drawPath(steps_ ? stepPath(line.points, at, at(QPoint(maxX, 0)).x()) : markedPath(line.points, at));
         p.drawLine(QPointF(plot.right() + 12, keyY + fm.height() / 2.0),
                    QPointF(plot.right() + 28, keyY + fm.height() / 2.0));
         p.setPen(palette().color(QPalette::Text));

@@ -16,7 +16,6 @@
 #include <QSaveFile>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -184,9 +183,11 @@ void MatchReportWindow::showRecord(const Match_Record& record) {
 }
 
 void MatchReportWindow::clearLevels() {
-    // QTabWidget::clear() only takes the pages off; they are ours to delete.
+    // QTabWidget::clear() only takes the pages off; they are ours to delete. The last first, and unheard,
+    // so no page is made current (and built) on its way out.
+    const QSignalBlocker quiet(levels_);
     while (levels_->count() > 0)
-        delete levels_->widget(0);
+        delete levels_->widget(levels_->count() - 1);
 }
 
 void MatchReportWindow::buildLevel(int index) {
@@ -320,7 +321,12 @@ void MatchHistoryWindow::exportCsv() {
 }
 
 MatchReports::MatchReports(Main_Form& form, QWidget* window, QMenu* help, std::function<QString()> preset)
-    : QObject(window), form_(form), window_(window), preset_(std::move(preset)) {
+    : QObject(window), form_(form), window_(window), preset_(std::move(preset)),
+      writer_(new Report_Writer(this)) {
+    writer_->stored = [this](const Kept_Report&, const Status& status) {
+        if (!status.ok())
+            form_.dialogs.message(status.error(), QStringLiteral("Match Report"), MessageIcon::Warning);
+    };
     QAction* last = help->addAction(QStringLiteral("Last Match Report"));
     last->setObjectName(QStringLiteral("LastMatchReport_MenuItem"));
     connect(last, &QAction::triggered, this, &MatchReports::showLast);
@@ -335,6 +341,7 @@ MatchReports::MatchReports(Main_Form& form, QWidget* window, QMenu* help, std::f
 
 MatchReports::~MatchReports() {
     form_.Game_Finished = nullptr;
+    writer_->waitForDone();
     delete report_.data();
     delete history_.data();
 }
@@ -352,8 +359,7 @@ MatchReportWindow* MatchReports::report() {
 
 void MatchReports::gameFinished(const Main_Form::GameRun& run) {
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const Result<Kept_Report> kept =
-        Read_Finished_Match(form_, run, preset_ ? preset_() : QString(), env, true);
+    Result<Kept_Report> kept = Read_Finished_Match(form_, run, preset_ ? preset_() : QString(), env, true);
     if (!kept) {
         form_.dialogs.message(kept.error(), QStringLiteral("Match Report"), MessageIcon::Warning);
         return;
@@ -362,15 +368,17 @@ void MatchReports::gameFinished(const Main_Form::GameRun& run) {
     if (kept.value().consoleCopy.isEmpty())
         return;
     report()->showRecord(kept.value().record);
-    // The report is on show first; the history's copy is written once the window is up.
-    QTimer::singleShot(0, this, [this, env, record = kept.value()]() mutable {
-        const Status stored = Store_Kept_Report(record, env);
-        if (!stored.ok())
-            form_.dialogs.message(stored.error(), QStringLiteral("Match Report"), MessageIcon::Warning);
-    });
+    // The copy and the history's record are written off this thread while the report is on show.
+    writer_->store(std::move(kept.value()), env);
+}
+
+void MatchReports::waitForStores() {
+    writer_->waitForDone();
 }
 
 void MatchReports::showLast() {
+    // The match just played is in the history once its record is written.
+    writer_->waitForDone();
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const Match_History history = Read_Match_History(matchHistoryFolder(env));
     if (!history.records.isEmpty())
@@ -378,7 +386,7 @@ void MatchReports::showLast() {
     if (const QString copy = Newest_Console_Copy(gameLogFolder(env)); !copy.isEmpty()) {
         if (const Result<QByteArray> log = Read_Console_Log(copy)) {
             Match_Record record;
-            record.report = Build_Match_Report(Read_Match_Log(log.value()));
+            record.report = Read_Match_Report(log.value(), Report_Team_Names(form_));
             record.player = Report_Player_Name(form_);
             return report()->showRecord(record);
         }
@@ -387,6 +395,7 @@ void MatchReports::showLast() {
 }
 
 void MatchReports::showHistory() {
+    writer_->waitForDone();
     if (!history_) {
         history_ = new MatchHistoryWindow(window_);
         history_->openRecord = [this](const Match_Record& r) { report()->showRecord(r); };

@@ -12,6 +12,7 @@ class FragPlot;
 class QComboBox;
 class QLabel;
 class QMenu;
+class Report_Writer;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -76,6 +77,8 @@ public:
     void showLast();
     void showHistory();
     void gameFinished(const Main_Form::GameRun& run);
+    // Waits until the copies and records of the games ended so far are written.
+    void waitForStores();
     MatchReportWindow* reportWindow() const { return report_; }
     MatchHistoryWindow* historyWindow() const { return history_; }
 
@@ -87,4 +90,5 @@ private:
     std::function<QString()> preset_;
     QPointer<MatchReportWindow> report_;
     QPointer<MatchHistoryWindow> history_;
+    Report_Writer* writer_;
 };

@@ -1,6 +1,7 @@
 #include "FormFixture.h"
 #include "GameFiles.h"
 #include "MapFiles.h"
+#include "Match_History.h"
 
 #include "StoreFiles.h"
 #include <QDeadlineTimer>
@@ -49,6 +50,8 @@ private Q_SLOTS:
     void launchWaitEndsAsTheGameEnds_data();
     void launchWaitEndsAsTheGameEnds();
     void launchWaitExitsOneWhenTheOutputShowsAFailure();
+    void launchWaitKeepsTheMatchReport_data();
+    void launchWaitKeepsTheMatchReport();
     void launchAddsWineDrivesOnlyWithMapDrives();
     void valuesThatWouldRunCommandsAreRefused_data();
     void valuesThatWouldRunCommandsAreRefused();
@@ -693,6 +696,65 @@ void CliTest::launchWaitExitsOneWhenTheOutputShowsAFailure() {
                                    "Debian and Ubuntu: dpkg --add-architecture i386 && apt-get update && "
                                    "apt-get install wine32:i386). The game's output is in %1.\n")
                         .arg(log));
+}
+
+// With "Keep a match report" on, --launch --wait keeps the report as the window does: the game's console
+// log copied beside the launch's log and the match in the history; a game that wrote no console log is told.
+void CliTest::launchWaitKeepsTheMatchReport_data() {
+    QTest::addColumn<bool>("gameWritesItsLog");
+    QTest::newRow("kept") << true;
+    QTest::newRow("no console log") << false;
+}
+void CliTest::launchWaitKeepsTheMatchReport() {
+    QFETCH(bool, gameWritesItsLog);
+    Rig rig;
+    const QByteArray console = "\x02The Edge\nPlayer entered the game\nBob entered the game\n"
+                               "Bob was railed by Player\nFraglimit hit.\n";
+    const QString consoleLog = rig.drive.host(QStringLiteral("C:\\Quake2\\eraser\\qconsole.log"));
+    const QString writtenLog = rig.drive.dir.filePath(QStringLiteral("console.txt"));
+    writeHostFile(writtenLog, console);
+    // The stand-in game writes its console log as the engine does with "+set logfile 2".
+    rig.prepareLaunch(QStringLiteral("runner.sh"),
+                      "echo \"the game says $*\"\n" +
+                          (gameWritesItsLog ? "cp '" + QFile::encodeName(writtenLog) + "' '" +
+                                                  QFile::encodeName(consoleLog) + "'\n"
+                                            : QByteArray()) +
+                          "exit 0");
+    rig.drive.write(QStringLiteral("C:\\Quake2\\eraser\\config.cfg"), "set name \"Player\"\r\n");
+    rig.setStartup({{"MatchReport", "1"}});
+    rig.env.insert(QStringLiteral("XDG_DATA_HOME"), rig.drive.dir.filePath(QStringLiteral("data")));
+
+    const Run r = rig.run({QStringLiteral("--launch"), QStringLiteral("--wait")});
+
+    QCOMPARE(r.code, 0);
+    const QString logs = rig.drive.dir.filePath(QStringLiteral("state/Skarnhold/logs"));
+    const QStringList launchLogs = QDir(logs).entryList({QStringLiteral("*.log")}, QDir::Files);
+    QCOMPARE(launchLogs.size(), 1);
+    const QString log = logs + QLatin1Char('/') + launchLogs.first();
+    QVERIFY2(readHostFile(log).contains(" +set logfile 2\n"), readHostFile(log).constData());
+    const QString copy = log.chopped(4) + QStringLiteral(".qconsole.txt");
+    const Match_History history =
+        Read_Match_History(rig.drive.dir.filePath(QStringLiteral("data/Skarnhold/matches")));
+    if (!gameWritesItsLog) {
+        QVERIFY2(r.err.startsWith(QStringLiteral("skarnhold: the game's output goes to %1\n"
+                                                 "skarnhold: The game wrote no console log for this match "
+                                                 "(looked for %2, ")
+                                      .arg(log, consoleLog)),
+                 qPrintable(r.err));
+        QVERIFY(!QFile::exists(copy));
+        QCOMPARE(history.records.size(), 0);
+        return;
+    }
+    QCOMPARE(r.err, QStringLiteral("skarnhold: the game's output goes to %1\n"
+                                   "skarnhold: the match report is kept (\"skarnhold report\" shows it); the "
+                                   "game's console log is copied to %2\n")
+                        .arg(log, copy));
+    QCOMPARE(readHostFile(copy), console);
+    QCOMPARE(history.records.size(), 1);
+    QCOMPARE(history.records[0].player, QStringLiteral("Player"));
+    QCOMPARE(Player_Result_Of(history.records[0]).place, 1);
+    QCOMPARE(history.records[0].commandLine,
+             QString::fromUtf8(readHostFile(log).split('\n').first().mid(14)));
 }
 
 // Under Wine a drive the prefix lacks stops a launch, unless --map-drives adds it.

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 
 #include <sys/stat.h>
 
@@ -114,6 +115,68 @@ private Q_SLOTS:
         const Result<Kept_Report> kept = rig.keep();
         QVERIFY2(kept.ok(), qPrintable(kept.error()));
         QCOMPARE(kept.value().record.player, QStringLiteral("Bob"));
+    }
+
+    void writesTheCopyAndTheRecordOnAThreadOfTheirOwn() {
+        KeepRig rig;
+        rig.fx.drive.write(QStringLiteral("C:\\Quake2\\eraser\\qconsole.log"), Log);
+        Result<Kept_Report> kept = Read_Finished_Match(rig.fx.f(), rig.run, {}, rig.env, false);
+        QVERIFY2(kept.ok(), qPrintable(kept.error()));
+        const QString copy = kept.value().consoleCopy;
+        // Reading the match writes nothing yet.
+        QVERIFY(!QFile::exists(copy));
+
+        Report_Writer writer;
+        QList<Status> outcomes;
+        QThread* heard = nullptr;
+        writer.stored = [&](const Kept_Report& stored, const Status& status) {
+            outcomes.append(status);
+            heard = QThread::currentThread();
+            QVERIFY(stored.record.file.endsWith(QStringLiteral(".json")));
+        };
+        writer.store(kept.value(), rig.env);
+        writer.waitForDone();
+        QCOMPARE(readHostFile(copy), Log);
+        QCOMPARE(
+            Read_Match_History(rig.home.filePath(QStringLiteral("data/Skarnhold/matches"))).records.size(),
+            1);
+        QTRY_COMPARE(outcomes.size(), 1);
+        QVERIFY2(outcomes.first().ok(), qPrintable(outcomes.first().error()));
+        QCOMPARE(heard, QThread::currentThread());
+    }
+
+    void tellsWhenTheCopyCannotBeWritten() {
+        KeepRig rig;
+        rig.fx.drive.write(QStringLiteral("C:\\Quake2\\eraser\\qconsole.log"), Log);
+        // A folder where the copy should go.
+        const QString copy = Console_Copy_Of(rig.run.logFile);
+        QVERIFY(QDir().mkpath(copy));
+        Report_Writer writer;
+        QList<Status> outcomes;
+        writer.stored = [&](const Kept_Report&, const Status& status) { outcomes.append(status); };
+        writer.store(Read_Finished_Match(rig.fx.f(), rig.run, {}, rig.env, false).value(), rig.env);
+        QTRY_COMPARE(outcomes.size(), 1);
+        QVERIFY(!outcomes.first().ok());
+        QVERIFY2(
+            outcomes.first().error().startsWith(QStringLiteral("Cannot write the copy of the console log ") +
+                                                copy + QStringLiteral(": ")),
+            qPrintable(outcomes.first().error()));
+        // No record of a match whose log was not kept.
+        QVERIFY(!QDir(rig.home.filePath(QStringLiteral("data/Skarnhold/matches"))).exists());
+    }
+
+    void namesTeamplayTeamsAsBotsCfgDoes() {
+        KeepRig rig;
+        rig.fx.drive.write(QStringLiteral("C:\\Quake2\\eraser\\bots.cfg"),
+                           "\"Bob\"\t\"male/grunt\"\t3 3 3 8 0 0 0\n"
+                           "[teams]\n\"Rat Pack\"\t\"RAT\"\t\"\"\t[\"Bob\"]\n");
+        QCOMPARE(Report_Team_Names(rig.fx.f()), (QHash<QString, QString>{{"rat", "Rat Pack"}}));
+        rig.fx.drive.write(QStringLiteral("C:\\Quake2\\eraser\\qconsole.log"),
+                           "Bob entered the game\nBob[RAT] died.\n");
+        const Result<Kept_Report> kept = rig.keep(false);
+        QVERIFY2(kept.ok(), qPrintable(kept.error()));
+        QCOMPARE(kept.value().record.report.levels[0].scores,
+                 (QList<Score_Line>{{"Bob[RAT]", "Rat Pack", -1, 1, 1, 0, ""}}));
     }
 
     void asksOnceWhichPlayerIsTheUser() {

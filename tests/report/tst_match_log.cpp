@@ -92,6 +92,7 @@ private Q_SLOTS:
         };
         flag("joined", "Bob Jr joined the RED team.", Kind::Joined_Team, "Bob Jr", "RED");
         flag("changed team", "Bob changed to the BLUE team.", Kind::Joined_Team, "Bob", "BLUE");
+        flag("teamplay join", "Anna Lee has joined team Rat Pack", Kind::Joined_Team, "Anna Lee", "Rat Pack");
         flag("capture", "Bob Jr captured the BLUE flag!", Kind::Capture, "Bob Jr", "BLUE");
         flag("flag taken", "Anna Lee got the RED flag!", Kind::Flag_Taken, "Anna Lee", "RED");
         flag("flag lost", "Anna Lee lost the RED flag!", Kind::Flag_Lost, "Anna Lee", "RED");

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using Team_Names = QHash<QString, QString>;
+
 namespace {
 
 // A deathmatch of three: Player wins on frags; Anna Lee falls to her death once.
@@ -34,6 +36,28 @@ const QByteArray Flags = "\x02McKinley Revival\n"
                          "Blue One was railed by Red Two\n"
                          "Red Two was railed by Red One\n"
                          "Red One captured the BLUE flag!\n";
+
+// Teamplay: the player joins a team by its name; the team bots enter by their own names and then play
+// with their team's tag. "Odd[X]" entered with the brackets: a name, not a team. The second level keeps
+// the teams.
+const QByteArray Teamplay = "\x02The Edge\n"
+                            "Player entered the game\n"
+                            "Player has joined team Rat Pack\n"
+                            "Bob entered the game\n"
+                            "Anna Lee entered the game\n"
+                            "Major entered the game\n"
+                            "Odd[X] entered the game\n"
+                            "Anna Lee[ALF] was railed by Player\n"
+                            "Bob[RAT] ate Major[ALF]'s rocket\n"
+                            "Major[ALF] was railed by Bob[RAT]\n"
+                            "Bob[RAT] was railed by Player\n"
+                            "Anna Lee[ALF] cratered.\n"
+                            "Odd[X] died.\n"
+                            "Timelimit hit.\n"
+                            "\x02The Frag Pipe\n"
+                            "Player entered the game\n"
+                            "Bob entered the game\n"
+                            "Player was railed by Bob[RAT]\n";
 
 Match_Report reportOf(const QByteArray& log) {
     return Build_Match_Report(Read_Match_Log(log));
@@ -103,6 +127,64 @@ private Q_SLOTS:
             QStringLiteral("No frags, deaths or flags in this log.\n1 lines read, 1 not about the match.\n"));
     }
 
+    void scoresTeamplayTeams_data() {
+        QTest::addColumn<Team_Names>("teamNames");
+        QTest::addColumn<QList<Score_Line>>("board");
+        QTest::addColumn<QList<Team_Score>>("teams");
+        QTest::addColumn<QList<Team_Score>>("nextLevel");
+
+        // A team kill costs the killer a frag; the player's team and the bots' tags are one team when
+        // bots.cfg gives the tag's team.
+        QTest::newRow("teams of bots.cfg")
+            << Team_Names{{"rat", "Rat Pack"}, {"alf", "Alpha"}}
+            << QList<Score_Line>{{"Major[ALF]", "Alpha", 1, 1, 0, 0, "Rocket Launcher"},
+                                 {"Bob[RAT]", "Rat Pack", 1, 2, 0, 0, "Railgun"},
+                                 {"Player", "Rat Pack", 0, 0, 0, 0, "Railgun"},
+                                 {"Odd[X]", "", -1, 1, 1, 0, ""},
+                                 {"Anna Lee[ALF]", "Alpha", -1, 2, 1, 0, ""}}
+            << QList<Team_Score>{{"Rat Pack", 1, 0}, {"Alpha", 0, 0}}
+            << QList<Team_Score>{{"Rat Pack", -1, 0}};
+        // Without bots.cfg a tag names its own team, so the player's rail of Bob is no team kill.
+        QTest::newRow("tags alone") << Team_Names{}
+                                    << QList<Score_Line>{{"Player", "Rat Pack", 2, 0, 0, 0, "Railgun"},
+                                                         {"Major[ALF]", "ALF", 1, 1, 0, 0, "Rocket Launcher"},
+                                                         {"Bob[RAT]", "RAT", 1, 2, 0, 0, "Railgun"},
+                                                         {"Odd[X]", "", -1, 1, 1, 0, ""},
+                                                         {"Anna Lee[ALF]", "ALF", -1, 2, 1, 0, ""}}
+                                    << QList<Team_Score>{{"Rat Pack", 2, 0}, {"RAT", 1, 0}, {"ALF", 0, 0}}
+                                    << QList<Team_Score>{{"RAT", 1, 0}, {"Rat Pack", 0, 0}};
+    }
+
+    void scoresTeamplayTeams() {
+        QFETCH(Team_Names, teamNames);
+        QFETCH(QList<Score_Line>, board);
+        QFETCH(QList<Team_Score>, teams);
+        QFETCH(QList<Team_Score>, nextLevel);
+
+        const Match_Report report = Build_Match_Report(Read_Match_Log(Teamplay), teamNames);
+        QCOMPARE(report.levels.size(), 2);
+        QCOMPARE(report.levels[0].scores, board);
+        QCOMPARE(report.levels[0].teams, teams);
+        QCOMPARE(report.levels[0].end, QStringLiteral("Timelimit hit."));
+        // The player entered again after the map change and is still on their team.
+        QCOMPARE(report.levels[1].teams, nextLevel);
+    }
+
+    void readsALogStraightIntoTheSameReport_data() {
+        QTest::addColumn<QByteArray>("log");
+        QTest::newRow("deathmatch") << Deathmatch;
+        QTest::newRow("capture the flag") << Flags;
+        QTest::newRow("teamplay") << Teamplay;
+        QTest::newRow("before any level, cut") << QByteArray("Bob entered the game\nBob died.\nBob ate");
+    }
+
+    void readsALogStraightIntoTheSameReport() {
+        QFETCH(QByteArray, log);
+        const QHash<QString, QString> teamNames{{"rat", "Rat Pack"}};
+        QCOMPARE(Match_Report_Json(Read_Match_Report(log, teamNames)),
+                 Match_Report_Json(Build_Match_Report(Read_Match_Log(log), teamNames)));
+    }
+
     void exportsScoreboardsAsCsv() {
         Match_Report report = reportOf(Deathmatch);
         report.levels[0].scores[1].name = QStringLiteral("Bob \"The Knife\", Jr");
@@ -148,10 +230,27 @@ private Q_SLOTS:
         QCOMPARE(history.problems,
                  QStringList{folder + QStringLiteral("/2026-12-03_00-00-00.000.json: not a match record of "
                                                      "format 1")});
+        // The frags over the match as one line of steps from the point before.
+        QFile stored(saved.value());
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QVERIFY(stored.readAll().contains(R"({"name":"Red One","steps":"0 0 2 -1"})"));
         QCOMPARE(Match_History_Csv(history.records),
                  QByteArray("Date,Preset,Map,Style,Skill,Bots,Player,Place,Frags\r\n"
                             "2026-12-01 20:15,Six at skill 3,q2dm1,Deathmatch,3,2,Player,1,3\r\n"
                             "2026-12-02 20:15,,q2ctf1,Capture the flag,Auto,2,Red One,3,-1\r\n"));
+    }
+
+    void readsRecordsWithTheFirstTimelineForm() {
+        QTemporaryDir dir;
+        write(dir.filePath(QStringLiteral("2026-12-01_20-15-00.000.json")),
+              R"({"format":1,"played":"2026-12-01T20:15:00.000","player":"Bob","report":{"levels":[)"
+              R"({"map":"The Edge","scores":[{"name":"Bob","frags":2}],)"
+              R"("timeline":[{"name":"Bob","points":[[0,0],[3,1],[7,2]]}]}]}})");
+        const Match_History history = Read_Match_History(dir.path());
+        QCOMPARE(history.problems, QStringList());
+        QCOMPARE(history.records.size(), 1);
+        QCOMPARE(history.records[0].report.levels[0].timeline[0].points,
+                 (QList<QPoint>{{0, 0}, {3, 1}, {7, 2}}));
     }
 
     void namesTheHistoryFolderByTheDataHome_data() {

@@ -3,11 +3,13 @@
 #include "MatchReportWindow.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -116,6 +118,30 @@ private Q_SLOTS:
                  QStringLiteral("Skipped: /x/bad.json: not JSON (illegal value at byte 0)"));
     }
 
+    // A long match has many more obituaries than the plot has pixel columns: a rise and fall within one
+    // column still shows, drawn as the upright stroke it makes.
+    void drawsAPeakThatFitsInOnePixelColumn() {
+        QList<QPoint> points{{0, 0}};
+        for (int x = 1; x < 100000; x += 7)
+            points.append({x, 0});
+        points.append({50000, 10});
+        points.append({50001, 0});
+        std::sort(points.begin(), points.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
+        points.append({100000, 0});
+        FragPlot plot;
+        plot.resize(600, 300);
+        plot.setLines({{QStringLiteral("Player"), points, true}}, QStringLiteral("x"), QStringLiteral("y"));
+        const QImage image = plot.grab().toImage();
+        const QColor own = plot.palette().color(QPalette::Highlight);
+        int top = image.height();
+        // The left part of the plot only: the key on the right shows the line's colour too.
+        for (int x = 0; x < image.width() / 2 + 40; ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (image.pixelColor(x, y) == own)
+                    top = std::min(top, y);
+        QVERIFY2(top < image.height() / 3, qPrintable(QString::number(top)));
+    }
+
     void showsTheReportWhenAGameThatKeptItsLogEnds() {
         FormFixture fx;
         makeGameFolder(fx.drive);
@@ -146,6 +172,37 @@ private Q_SLOTS:
         QCOMPARE(reports.reportWindow()->levels()->count(), 2);
         help.actions().last()->trigger();
         QCOMPARE(reports.historyWindow()->table()->rowCount(), 1);
+    }
+
+    // The copy is written after the report is on show; a copy that cannot be written is still told.
+    void warnsWhenTheCopyOfTheLogCannotBeWritten() {
+        FormFixture fx;
+        makeGameFolder(fx.drive);
+        fx.f().Dir1.setPath(QStringLiteral("C:\\Quake2"));
+        fx.drive.write(QStringLiteral("C:\\Quake2\\eraser\\config.cfg"), "set name \"Player\"\r\n");
+        fx.drive.write(QStringLiteral("C:\\Quake2\\eraser\\qconsole.log"), Log);
+        QTemporaryDir home;
+        qputenv("XDG_STATE_HOME", home.filePath(QStringLiteral("state")).toUtf8());
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+        const QString runLog = home.filePath(QStringLiteral("run.log"));
+        writeHostFile(runLog, "Command line: C:\\Quake2\\quake2.exe +map q2dm1 +set logfile 2\n\n");
+        const QString copy = home.filePath(QStringLiteral("run.qconsole.txt"));
+        QVERIFY(QDir().mkpath(copy));
+
+        QWidget main;
+        QMenu help;
+        MatchReports reports(fx.f(), &main, &help, [] { return QString(); });
+        fx.f().Game_Finished({QDateTime::currentDateTime().addSecs(-30), runLog});
+        QVERIFY(reports.reportWindow() && reports.reportWindow()->isVisible());
+        QCOMPARE(reports.reportWindow()->levels()->count(), 2);
+        reports.waitForStores();
+        QTRY_COMPARE(fx.dialogs.messages().size(), 1);
+        const QString text = fx.dialogs.messages().first().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Cannot write the copy of the console log ") + copy +
+                                 QStringLiteral(": ")),
+                 qPrintable(text));
+        QCOMPARE(fx.dialogs.messages().first().title, QStringLiteral("Match Report"));
+        QVERIFY(!QDir(home.filePath(QStringLiteral("data/Skarnhold/matches"))).exists());
     }
 };
 
