@@ -97,6 +97,8 @@ struct PieceFault {
     QString fault;
 };
 std::optional<PieceFault> enginePieceFault(const QList<LinePiece>& pieces);
+// The same, reading `written`, the text of the pieces as it is written (joinPieces(pieces)).
+std::optional<PieceFault> enginePieceFault(const QList<LinePiece>& pieces, const QString& written);
 
 // The text of pieces joined with blanks, as written after the program name.
 QString joinPieces(const QList<LinePiece>& pieces);
