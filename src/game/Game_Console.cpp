@@ -236,7 +236,8 @@ using ArgumentViews = QVarLengthArray<QStringView, 64>;
 
 // The arguments the Windows engine keeps of `arguments` (one of MaxWordChars characters or more empty),
 // with the words past its limit in `lost` when asked for; returns how many words there were in all.
-qsizetype keptArguments(QStringView arguments, ArgumentViews& kept, QStringList* lost) {
+qsizetype keptArguments(QStringView arguments, ArgumentViews& kept, QStringList* lost,
+                        QList<std::pair<qsizetype, qsizetype>>* spans = nullptr) {
     qsizetype count = 0;
     for (qsizetype i = 0; i < arguments.size();) {
         while (i < arguments.size() && engineBlank(arguments[i]))
@@ -247,10 +248,13 @@ qsizetype keptArguments(QStringView arguments, ArgumentViews& kept, QStringList*
         if (i == start)
             continue;
         const QStringView word = arguments.mid(start, i - start);
-        if (++count < MaxEngineArguments)
+        if (++count < MaxEngineArguments) {
             kept.append(word.size() >= MaxWordChars ? QStringView() : word);
-        else if (lost)
+            if (spans)
+                spans->append({start, i});
+        } else if (lost) {
             lost->append(word.toString());
+        }
     }
     return count;
 }
@@ -311,7 +315,7 @@ QString engineConsoleText(ArgumentViews arguments) {
 EngineReading readEngineArguments(const QString& arguments, const CvarValue& cvar) {
     EngineReading reading;
     ArgumentViews kept;
-    keptArguments(arguments, kept, &reading.lost);
+    keptArguments(arguments, kept, &reading.lost, &reading.spans);
     reading.arguments.reserve(kept.size());
     for (QStringView word : kept)
         reading.arguments.append(word.toString());
@@ -319,6 +323,38 @@ EngineReading readEngineArguments(const QString& arguments, const CvarValue& cva
     reading.commands = std::move(console.commands);
     reading.discarded = std::move(console.discarded);
     return reading;
+}
+
+bool engineSplits(QChar c) {
+    return engineBlank(c);
+}
+
+QList<PlusPiece> plusPieces(const QStringList& arguments) {
+    const auto startsPiece = [&arguments](qsizetype i) {
+        return arguments[i].startsWith(u'+') || arguments[i].startsWith(u'-');
+    };
+    QList<PlusPiece> pieces;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (!arguments[i].startsWith(u'+'))
+            continue;
+        PlusPiece piece{i};
+        qsizetype next = i + 1;
+        if (arguments[i] == u"+set") {
+            piece.taken = std::min<qsizetype>(2, arguments.size() - next);
+            next += piece.taken;
+        }
+        qsizetype after = next;
+        while (after < arguments.size() && !startsPiece(after))
+            ++after;
+        if (arguments[i] == u"+set")
+            piece.extra = after - next;
+        else
+            piece.taken = after - next;
+        piece.minusNext = after < arguments.size() && arguments[after].startsWith(u'-');
+        pieces.append(piece);
+        i = after - 1;
+    }
+    return pieces;
 }
 
 ConsoleCommand LinePiece::command() const {
