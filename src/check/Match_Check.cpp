@@ -240,6 +240,7 @@ private:
             error(FixPage::MapCycle, rotation.error);
             return;
         }
+        addonProblems(FixPage::MapCycle, QStringLiteral("maps.txt"), rotation.problems);
         for (const RotationMap& map : rotation.maps) {
             const QString& line = rotation.lines[map.Line];
             if (splitByTheAddOn(line))

@@ -182,6 +182,14 @@ void MatchCheckTest::eachDefectGivesItsFinding_data() {
         << "map minus"
         << "error: Map q2 is not installed: no maps\\q2.bsp in baseq2 or eraser, loose or in the "
            "game's data files [Game Config]";
+    QTest::newRow("rotation name over its slot")
+        << "rotation overrun"
+        << QStringLiteral(
+               "error: maps.txt line 2: The map name \"%1\" has 64 characters, and the add-on keeps "
+               "at most 63: it overruns its table. [Map Cycle]\n"
+               "warning: maps.txt line 2: map %1 is not installed, so the rotation stops there "
+               "[Map Cycle]")
+               .arg(QString(64, u'q'));
     QTest::newRow("value the engine splits")
         << "split"
         << "warning: The game splits the value of +set bot_free_clients, \"1 2\", and reads only "
@@ -241,6 +249,9 @@ void MatchCheckTest::eachDefectGivesItsFinding() {
     } else if (defect == QLatin1String("rotation comment")) {
         rig.c.write(QStringLiteral("C:\\Quake2\\eraser\\maps.txt"),
                     "# our rotation: base9 is not ours\r\nq2dm1 base1 # base9\r\n");
+    } else if (defect == QLatin1String("rotation overrun")) {
+        rig.c.write(QStringLiteral("C:\\Quake2\\eraser\\maps.txt"),
+                    "q2dm1\r\n" + QByteArray(64, 'q') + "\r\n");
     } else if (defect == QLatin1String("rotation")) {
         rig.c.write(QStringLiteral("C:\\Quake2\\eraser\\maps.txt"), "q2dm1\r\nq2dm8\r\n");
     } else if (defect == QLatin1String("model")) {
