@@ -5,6 +5,7 @@
 #include "Command_Line.h"
 #include "Dialogs.h"
 #include "FileSystem.h"
+#include "Game_Console.h"
 #include "Main_Form.h"
 #include "Player_Models.h"
 
@@ -85,9 +86,6 @@ QString nameProblem(const Main_Form& form, const QString& name) {
     const QString refused = QStringLiteral(" The bot was not added.");
     if (name.size() > MaxNameLength)
         return QStringLiteral("The name \"%1\" is longer than 13 characters.").arg(name) + refused;
-    if (holdsBlank(name))
-        return QStringLiteral("The name \"%1\" holds a space, and spaces are not allowed.").arg(name) +
-               refused;
     if (name.contains(QLatin1Char('"')) || name.contains(QLatin1Char('\\')) ||
         name.contains(QLatin1Char('[')))
         return QStringLiteral(
@@ -168,19 +166,24 @@ std::optional<QString> Bot_Name_Fault(const QString& name) {
         return QStringLiteral("The add-on ignores a bot named \"%1\" in bots.cfg: it has a bot of that name "
                               "of its own.")
             .arg(name);
-    const auto fault = Console_Word_Fault(name);
-    if (!fault)
-        return std::nullopt;
-    const QChar c = fault->front();
-    const QString why = c == u';'   ? QStringLiteral("which ends a command in launcher.cfg")
-                        : c == u'$' ? QStringLiteral("which starts a variable in launcher.cfg")
-                        : c == u'/' ? QStringLiteral("which starts a comment in launcher.cfg")
-                        : c == u'"' ? QStringLiteral("which starts a quoted text in launcher.cfg")
-                                    : QStringLiteral("which the game reads as a break between two words");
-    const QString shown = c.unicode() < 32 || c.unicode() == 127
-                              ? QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper()
-                              : QLatin1Char('"') + *fault + QLatin1Char('"');
-    return QStringLiteral("The name \"%1\" holds %2, %3.").arg(name, shown, why);
+    for (QChar c : name)
+        if (c.unicode() < 32 || c.unicode() == 127)
+            return QStringLiteral("The name \"%1\" holds U+%2, a control character, which bot names cannot "
+                                  "hold.")
+                .arg(name, QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper());
+    // The name must reach the game through every line that names bots: "sv bots" and the team lines.
+    for (const bool svBots : {true, false}) {
+        QString fault;
+        if (Launcher_Cfg_Name(name, svBots, &fault))
+            continue;
+        if (fault == QLatin1String("~"))
+            return QStringLiteral("The name \"%1\" holds \"~\", which \"sv bots\" in launcher.cfg turns into "
+                                  "a blank.")
+                .arg(name);
+        return QStringLiteral("The name \"%1\" holds %2, which launcher.cfg cannot carry to the game.")
+            .arg(name, game::describeFault(fault));
+    }
+    return std::nullopt;
 }
 
 QString Weapon_Name(int code) {

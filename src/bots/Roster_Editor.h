@@ -10,9 +10,10 @@ struct Main_Form;
 QString Weapon_Name(int code);
 std::optional<int> Weapon_Code(const QString& name);
 
-// Why the game would not play a bot of this name as named: a sentence naming the character that launcher.cfg
-// would misread (";", "$", "//", a double quote, a character whose byte is 32 or less or above 126), or
-// saying that the add-on ignores a bot named "Eraser"; nothing when the game takes the name as it is.
+// Why the game would not play a bot of this name as named: a sentence saying that the add-on ignores a bot
+// named "Eraser", or naming a control character, a "~" (which "sv bots" turns into a blank) or a character
+// that no form of the name in launcher.cfg carries to the game intact; nothing when the game takes the name
+// as it is (launcher.cfg quotes names with ";", "$", "//", blanks or accented letters).
 std::optional<QString> Bot_Name_Fault(const QString& name);
 
 // The fixed entries of FaveWeapon_Combo (the weapon names in table order) and of Accuracy_Combo,

@@ -131,5 +131,5 @@ ChatFile Read_Chat_File(const QStringList& lines) {
 namespace {} // namespace
 
 RotationFile Read_Rotation_File(const QStringList& lines) {
-    return {QString(), lines, Rotation_Maps(lines)};
+    return {QString(), lines, Rotation_Maps(lines), game::mapsTxtProblems(lines)};
 }

@@ -62,6 +62,7 @@ struct RotationFile {
     QString error;
     QStringList lines;
     std::vector<RotationMap> maps;
+    QList<game::AddonProblem> problems;
 };
 
 // What the match check read from the game folder, kept as long as the files it came from keep their size

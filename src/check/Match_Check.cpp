@@ -27,34 +27,8 @@
 
 namespace {
 
-// The game splits its command line at these bytes; a word of this length or more it empties.
-bool splitsWords(QChar c) {
-    return c.unicode() <= 32 || c.unicode() > 126;
-}
 constexpr int MaxArguments = game::MaxEngineArguments;
-constexpr int MaxArgumentLength = game::MaxWordChars;
 constexpr int ShownNameLength = 15;
-
-struct Word {
-    QString text;
-    qsizetype start = 0;
-    qsizetype end = 0;
-};
-
-QList<Word> engineWords(const QString& text) {
-    QList<Word> words;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && splitsWords(text[i]))
-            ++i;
-        const qsizetype start = i;
-        while (i < text.size() && !splitsWords(text[i]))
-            ++i;
-        if (i > start)
-            words.append({text.mid(start, i - start), start, i});
-    }
-    return words;
-}
 
 QString quoted(const QString& text) {
     return QLatin1Char('"') + text + QLatin1Char('"');
@@ -266,6 +240,7 @@ private:
             error(FixPage::MapCycle, rotation.error);
             return;
         }
+        addonProblems(FixPage::MapCycle, QStringLiteral("maps.txt"), rotation.problems);
         for (const RotationMap& map : rotation.maps) {
             const QString& line = rotation.lines[map.Line];
             if (splitByTheAddOn(line))
@@ -515,10 +490,34 @@ private:
     QString argumentText(const QString& line) const {
         for (const QString& program : {win(QStringLiteral("quake2.exe")), QStringLiteral("quake2.exe")})
             if (line.startsWith(program, Qt::CaseInsensitive) &&
-                (line.size() == program.size() || splitsWords(line[program.size()])))
+                (line.size() == program.size() || game::engineSplits(line[program.size()])))
                 return line.mid(program.size());
-        const QList<Word> words = engineWords(line);
-        return words.isEmpty() ? QString() : line.mid(words.first().end);
+        qsizetype i = 0;
+        while (i < line.size() && game::engineSplits(line[i]))
+            ++i;
+        while (i < line.size() && !game::engineSplits(line[i]))
+            ++i;
+        return line.mid(i);
+    }
+
+    // How many arguments the engine takes: the Windows engine keeps the first ones and drops the rest
+    // unseen, the native engines built on id's code stop with an error, Q2PRO reads them all.
+    void checkArgumentCount(const game::EngineReading& reading) {
+        const qsizetype count = reading.arguments.size() + reading.lost.size() + 1;
+        const EngineKind kind = Engine_Kind(form_);
+        if (kind == EngineKind::Wine && !reading.lost.isEmpty())
+            warning(FixPage::QuakeConfig,
+                    QStringLiteral("The command line has %1 arguments, and the game keeps only the first %2 "
+                                   "after its name: it never reads %3")
+                        .arg(count)
+                        .arg(MaxArguments - 1)
+                        .arg(quoted(reading.lost.join(QLatin1Char(' ')))));
+        else if (kind != EngineKind::Wine && kind != EngineKind::Q2pro && count > MaxArguments)
+            error(
+                FixPage::QuakeConfig,
+                QStringLiteral("The command line has %1 arguments, and the game stops with an error above %2")
+                    .arg(count)
+                    .arg(MaxArguments));
     }
 
     void checkCommandLine() {
@@ -532,36 +531,29 @@ private:
         if (line.isEmpty())
             return;
         const QString text = argumentText(line);
-        const QList<Word> words = engineWords(text);
-        // Q2PRO reads its arguments as the system hands them over, with no such limit.
-        if (words.size() + 1 > MaxArguments && Engine_Kind(form_) != EngineKind::Q2pro)
-            error(
-                FixPage::QuakeConfig,
-                QStringLiteral("The command line has %1 arguments, and the game stops with an error above %2")
-                    .arg(words.size() + 1)
-                    .arg(MaxArguments));
-        for (qsizetype i = 0; i < words.size(); ++i) {
-            if (!words[i].text.startsWith(QLatin1Char('+')))
-                continue;
-            const QString command = words[i].text.mid(1);
-            qsizetype n = 0; // the words up to the next one that starts a command
-            while (i + 1 + n < words.size() && !words[i + 1 + n].text.startsWith(QLatin1Char('+')) &&
-                   !words[i + 1 + n].text.startsWith(QLatin1Char('-')))
-                ++n;
+        const game::EngineReading reading = game::readEngineArguments(text);
+        checkArgumentCount(reading);
+        const QStringList& arguments = reading.arguments;
+        const auto written = [&](qsizetype i) {
+            return text.mid(reading.spans[i].first, reading.spans[i].second - reading.spans[i].first);
+        };
+        for (const game::PlusPiece& piece : game::plusPieces(arguments)) {
+            const QString command = arguments[piece.plus].mid(1);
             const bool set = command == QLatin1String("set");
-            const QString variable = set && n > 0 ? words[i + 1].text : QString();
-            const QString name = set ? QStringLiteral("+set ") + variable : words[i].text;
+            const QString variable = set && piece.taken > 0 ? arguments[piece.plus + 1] : QString();
+            const QString name = set ? QStringLiteral("+set ") + variable : arguments[piece.plus];
             const FixPage page = pageOf(command, variable);
             const qsizetype arity = set ? 2 : 1;
-            if (n < arity) {
-                if (set && n == 0)
+            const qsizetype n = piece.taken + piece.extra;
+            if (piece.taken < arity) {
+                if (set && piece.taken == 0)
                     continue;
                 const QString setting = set ? variable : command;
-                if (i + 1 + n < words.size() && words[i + 1 + n].text.startsWith(QLatin1Char('-')))
+                if (piece.minusNext)
                     warning(page,
                             QStringLiteral("The value of %1, %2, starts with \"-\", so the game takes it for "
                                            "the next command and %3 is not set")
-                                .arg(name, quoted(words[i + 1 + n].text), setting));
+                                .arg(name, quoted(written(piece.plus + 1 + n)), setting));
                 else if (command == QLatin1String("map"))
                     error(page, QStringLiteral("No map is chosen to play"));
                 else
@@ -569,21 +561,27 @@ private:
                         page,
                         QStringLiteral("%1 has no value, so the game does not set %2").arg(name, setting));
             } else if (n > arity) {
-                const Word& first = words[i + arity];
-                const QString value = text.mid(first.start, words[i + n].end - first.start);
+                const qsizetype first = piece.plus + arity;
+                const qsizetype last = piece.plus + n;
+                const QString value = text.mid(reading.spans[first].first,
+                                               reading.spans[last].second - reading.spans[first].first);
                 warning(page, QStringLiteral("The game splits the value of %1, %2, and reads only %3")
-                                  .arg(name, quoted(value), quoted(first.text)));
+                                  .arg(name, quoted(value), quoted(arguments[first])));
             } else if (command == QLatin1String("map")) {
-                mapToPlay_ = words[i + 1].text;
+                // The map the console loads, which a "-" or ";" in the code cuts short.
+                for (const game::ConsoleCommand& run : reading.commands)
+                    if (run.size() > 1 && run[0] == QLatin1String("map")) {
+                        mapToPlay_ = run[1];
+                        break;
+                    }
             }
-            for (qsizetype k = i + 1; k <= i + n; ++k)
-                if (words[k].text.size() >= MaxArgumentLength)
+            for (qsizetype k = piece.plus + 1; k <= piece.plus + n; ++k)
+                if (written(k).size() >= game::MaxWordChars)
                     warning(page,
                             QStringLiteral("An argument of %1 has %2 characters, and the game empties every "
                                            "argument of %3 or more")
-                                .arg(name, QString::number(words[k].text.size()),
-                                     QString::number(MaxArgumentLength)));
-            i += n;
+                                .arg(name, QString::number(written(k).size()),
+                                     QString::number(game::MaxWordChars)));
         }
     }
 

@@ -489,7 +489,10 @@ bool inMapName(QChar c) {
            c == u'-' || c == u'/' || c == u'\\';
 }
 
-std::vector<RotationEntry> readMapsTxt(const QStringList& lines) {
+namespace {
+
+// Every name of maps.txt, also those past the add-on's table.
+std::vector<RotationEntry> allMapNames(const QStringList& lines) {
     std::vector<RotationEntry> maps;
     for (int l = 0; l < lines.size(); ++l) {
         const QString& line = lines[l];
@@ -509,6 +512,42 @@ std::vector<RotationEntry> readMapsTxt(const QStringList& lines) {
         }
     }
     return maps;
+}
+
+} // namespace
+
+std::vector<RotationEntry> readMapsTxt(const QStringList& lines) {
+    std::vector<RotationEntry> maps = allMapNames(lines);
+    if (maps.size() > size_t(MaxRotationMaps))
+        maps.resize(size_t(MaxRotationMaps));
+    return maps;
+}
+
+QList<AddonProblem> mapsTxtProblems(const QStringList& lines) {
+    QList<AddonProblem> problems;
+    const std::vector<RotationEntry> maps = allMapNames(lines);
+    for (size_t i = 0; i < maps.size(); ++i) {
+        const RotationEntry& map = maps[i];
+        if (i == size_t(MaxRotationMaps)) {
+            problems.append({map.Line,
+                             QStringLiteral("The add-on reads at most %1 maps: %2 and the maps after it are "
+                                            "never played.")
+                                 .arg(MaxRotationMaps)
+                                 .arg(map.Name),
+                             Outcome::Differs});
+            break;
+        }
+        if (map.Name.size() > MaxRotationNameChars)
+            problems.append(
+                {map.Line,
+                 QStringLiteral("The map name \"%1\" has %2 characters, and the add-on keeps at most "
+                                "%3: it overruns its table.")
+                     .arg(map.Name)
+                     .arg(map.Name.size())
+                     .arg(MaxRotationNameChars),
+                 Outcome::Stops});
+    }
+    return problems;
 }
 
 } // namespace game

@@ -102,10 +102,18 @@ struct RotationEntry {
     QString Name;
 };
 
+// The add-on's rotation table: at most this many names, each in a slot of 64 characters with its ending NUL.
+constexpr int MaxRotationMaps = 256;
+constexpr int MaxRotationNameChars = 63;
+
 // The maps the add-on plays from maps.txt, in its order: runs of letters, digits and "_ - / \"; a "#"
 // where a name could start makes the rest of its line a comment, and the character right after a name is
-// passed over unread.
+// passed over unread. It reads no more names after the MaxRotationMaps-th.
 std::vector<RotationEntry> readMapsTxt(const QStringList& lines);
+
+// What goes wrong as the add-on reads maps.txt: a name longer than MaxRotationNameChars overruns its slot
+// (Stops: the add-on writes past it), and the names after the MaxRotationMaps-th are never played (Differs).
+QList<AddonProblem> mapsTxtProblems(const QStringList& lines);
 
 // Whether maps.txt takes `c` in a map name.
 bool inMapName(QChar c);

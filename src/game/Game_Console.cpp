@@ -1,5 +1,8 @@
 #include "Game_Console.h"
 
+#include <QVarLengthArray>
+#include <algorithm>
+
 namespace game {
 
 namespace {
@@ -14,8 +17,12 @@ bool engineBlank(QChar c) {
     return c.unicode() <= 32 || c.unicode() > 126;
 }
 
+// The words of one command, as views into the text read (or into its expansion): most commands are
+// checked against the words meant and never need words of their own.
+using WordViews = QVarLengthArray<QStringView, 16>;
+
 // One word from `pos` as the console's parser takes it; nothing when only blanks or a comment remain.
-std::optional<QString> parseWord(const QString& text, qsizetype& pos) {
+std::optional<QStringView> parseWord(QStringView text, qsizetype& pos) {
     const qsizetype n = text.size();
     while (true) {
         while (pos < n && consoleBlank(text[pos]))
@@ -29,40 +36,27 @@ std::optional<QString> parseWord(const QString& text, qsizetype& pos) {
         }
         break;
     }
-    QString word;
     if (text[pos] == u'"') {
-        ++pos;
-        while (pos < n) {
-            const QChar c = text[pos++];
-            if (c == u'"')
-                return word;
-            if (word.size() < MaxWordChars - 1)
-                word.append(c);
-        }
-        return word;
+        const qsizetype start = ++pos;
+        while (pos < n && text[pos] != u'"')
+            ++pos;
+        const qsizetype length = pos - start;
+        if (pos < n)
+            ++pos;
+        return text.mid(start, std::min<qsizetype>(length, MaxWordChars - 1));
     }
-    qsizetype length = 0;
     const qsizetype start = pos;
-    while (pos < n && !consoleBlank(text[pos])) {
+    while (pos < n && !consoleBlank(text[pos]))
         ++pos;
-        ++length;
-    }
-    if (length >= MaxWordChars)
-        return QString();
-    return text.mid(start, length);
+    if (pos - start >= MaxWordChars)
+        return QStringView();
+    return text.mid(start, pos - start);
 }
 
 // "$name" outside quotes replaced by the variable's value; nothing when the console discards the line.
-std::optional<QString> expandVariables(const QString& line, const CvarValue& cvar, QString& reason) {
-    QString scan = line;
+std::optional<QString> expandVariables(QStringView line, const CvarValue& cvar, QString& reason) {
+    QString scan = line.toString();
     qsizetype length = scan.size();
-    if (length >= MaxConsoleLineChars) {
-        reason = QStringLiteral("Line exceeded %1 chars, discarded.").arg(MaxConsoleLineChars);
-        return std::nullopt;
-    }
-    // Without "$" nothing expands, and without a quote none is left open.
-    if (!scan.contains(u'$') && !scan.contains(u'"'))
-        return scan;
     bool inQuote = false;
     int expansions = 0;
     for (qsizetype i = 0; i < scan.size(); ++i) {
@@ -74,7 +68,7 @@ std::optional<QString> expandVariables(const QString& line, const CvarValue& cva
         const auto name = parseWord(scan, after);
         if (!name)
             continue;
-        const QString value = cvar ? cvar(*name) : QString();
+        const QString value = cvar ? cvar(name->toString()) : QString();
         length += value.size();
         if (length >= MaxConsoleLineChars) {
             reason = QStringLiteral("Expanded line exceeded %1 chars, discarded.").arg(MaxConsoleLineChars);
@@ -94,32 +88,51 @@ std::optional<QString> expandVariables(const QString& line, const CvarValue& cva
     return scan;
 }
 
-void runLine(const QString& line, const CvarValue& cvar, ConsoleReading& reading) {
-    QString reason;
-    const auto expanded = expandVariables(line, cvar, reason);
-    if (!expanded) {
-        reading.discarded.append({line, reason});
-        return;
+// Runs one line (a command's text, cut at ";" or a line end): `command(words)` for the command it gives,
+// `discard(line, reason)` when the console runs nothing of it. Returns what `command` returns (false stops
+// the reading), true for a line without words.
+template <class Command, class Discard>
+bool runLine(QStringView line, const CvarValue& cvar, Command& command, Discard& discard) {
+    if (line.size() >= MaxConsoleLineChars) {
+        discard(line, QStringLiteral("Line exceeded %1 chars, discarded.").arg(MaxConsoleLineChars));
+        return true;
     }
-    ConsoleCommand words;
+    bool inQuote = false;
+    bool expands = false;
+    for (QChar c : line) {
+        if (c == u'"')
+            inQuote = !inQuote;
+        else if (c == u'$' && !inQuote)
+            expands = true;
+    }
+    // Only a line with "$" outside quotes gets text of its own; the others are read where they stand.
+    QString expanded;
+    QStringView text = line;
+    if (expands) {
+        QString reason;
+        const auto result = expandVariables(line, cvar, reason);
+        if (!result) {
+            discard(line, reason);
+            return true;
+        }
+        expanded = *result;
+        text = expanded;
+    } else if (inQuote) {
+        discard(line, QStringLiteral("Line has unmatched quote, discarded."));
+        return true;
+    }
+    WordViews words;
     qsizetype pos = 0;
-    while (const auto word = parseWord(*expanded, pos)) {
+    while (const auto word = parseWord(text, pos)) {
         if (words.size() < MaxCommandWords)
             words.append(*word);
     }
-    if (!words.isEmpty())
-        reading.commands.append(words);
+    return words.isEmpty() || command(words);
 }
 
-bool sameReading(const ConsoleReading& reading, const QString& word) {
-    return reading.discarded.isEmpty() && reading.commands.size() == 1 &&
-           reading.commands.first() == QStringList{word};
-}
-
-} // namespace
-
-ConsoleReading readConsoleText(const QString& text, const CvarValue& cvar) {
-    ConsoleReading reading;
+// Reads `text` as the console runs it, line by line and command by command, until `command` returns false.
+template <class Command, class Discard>
+void scanConsoleText(QStringView text, const CvarValue& cvar, Command&& command, Discard&& discard) {
     qsizetype start = 0;
     int quotes = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
@@ -127,11 +140,45 @@ ConsoleReading readConsoleText(const QString& text, const CvarValue& cvar) {
         if (!end && text[i] == u'"')
             ++quotes;
         if (end || text[i] == u'\n' || (text[i] == u';' && quotes % 2 == 0)) {
-            runLine(text.mid(start, i - start), cvar, reading);
+            if (!runLine(text.mid(start, i - start), cvar, command, discard))
+                return;
             start = i + 1;
             quotes = 0;
         }
     }
+}
+
+// Whether the console reads `text` as exactly one command of the one word `word`.
+bool readsAsWord(QStringView text, QStringView word) {
+    int commands = 0;
+    bool same = true;
+    scanConsoleText(
+        text, {},
+        [&](const WordViews& words) {
+            same = ++commands == 1 && words.size() == 1 && words.front() == word;
+            return same;
+        },
+        [&](QStringView, const QString&) { same = false; });
+    return same && commands == 1;
+}
+
+} // namespace
+
+ConsoleReading readConsoleText(const QString& text, const CvarValue& cvar) {
+    ConsoleReading reading;
+    scanConsoleText(
+        text, cvar,
+        [&reading](const WordViews& words) {
+            ConsoleCommand command;
+            command.reserve(words.size());
+            for (QStringView word : words)
+                command.append(word.toString());
+            reading.commands.append(command);
+            return true;
+        },
+        [&reading](QStringView line, const QString& reason) {
+            reading.discarded.append({line.toString(), reason});
+        });
     return reading;
 }
 
@@ -158,10 +205,10 @@ std::optional<QString> consoleWord(const QString& word, QString* fault) {
             return fail(QString(c));
     if (word.contains(u'"'))
         return fail(QStringLiteral("\""));
-    if (!word.isEmpty() && sameReading(readConsoleText(word), word))
+    if (!word.isEmpty() && readsAsWord(word, word))
         return word;
     const QString quoted = QLatin1Char('"') + word + QLatin1Char('"');
-    if (!word.isEmpty() && sameReading(readConsoleText(quoted), word))
+    if (!word.isEmpty() && readsAsWord(quoted, word))
         return quoted;
     if (word.isEmpty())
         return fail(QStringLiteral("an empty name"));
@@ -183,57 +230,131 @@ QString describeFault(const QString& fault) {
     return QStringLiteral("\"%1\"").arg(c);
 }
 
-EngineReading readEngineArguments(const QString& arguments, const CvarValue& cvar) {
-    EngineReading reading;
-    QStringList words;
+namespace {
+
+using ArgumentViews = QVarLengthArray<QStringView, 64>;
+
+// The arguments the Windows engine keeps of `arguments` (one of MaxWordChars characters or more empty),
+// with the words past its limit in `lost` when asked for; returns how many words there were in all.
+qsizetype keptArguments(QStringView arguments, ArgumentViews& kept, QStringList* lost,
+                        QList<std::pair<qsizetype, qsizetype>>* spans = nullptr) {
+    qsizetype count = 0;
     for (qsizetype i = 0; i < arguments.size();) {
         while (i < arguments.size() && engineBlank(arguments[i]))
             ++i;
         const qsizetype start = i;
         while (i < arguments.size() && !engineBlank(arguments[i]))
             ++i;
-        if (i > start)
-            words.append(arguments.mid(start, i - start));
-    }
-    reading.lost = words.mid(MaxEngineArguments - 1);
-    words = words.mid(0, MaxEngineArguments - 1);
-    for (QString& word : words)
-        if (word.size() >= MaxWordChars)
-            word.clear();
-    reading.arguments = words;
-
-    const auto merge = [&reading](const ConsoleReading& part) {
-        reading.commands += part.commands;
-        reading.discarded += part.discarded;
-    };
-    // The "+set" pieces run first and are then blanked, so that the others do not run them again.
-    QStringList rest = words;
-    const auto argument = [&rest](qsizetype i) { return i < rest.size() ? rest[i] : QString(); };
-    // Each "+set" becomes a line of its own, so one reading of all of them runs them in turn.
-    QString early;
-    for (qsizetype i = 0; i < rest.size(); ++i) {
-        if (rest[i] != QLatin1String("+set"))
+        if (i == start)
             continue;
-        early +=
-            QStringLiteral("set ") + argument(i + 1) + QLatin1Char(' ') + argument(i + 2) + QLatin1Char('\n');
-        for (qsizetype k = i; k < std::min(i + 3, rest.size()); ++k)
-            rest[k].clear();
+        const QStringView word = arguments.mid(start, i - start);
+        if (++count < MaxEngineArguments) {
+            kept.append(word.size() >= MaxWordChars ? QStringView() : word);
+            if (spans)
+                spans->append({start, i});
+        } else if (lost) {
+            lost->append(word.toString());
+        }
+    }
+    return count;
+}
+
+// The console text the engine runs for its kept arguments: a "set NAME VALUE" line for every "+set", then,
+// with the "+set" pieces blanked so that they do not run again, every other "+" piece of the arguments
+// re-joined with blanks, up to the next "+" or "-", a line each.
+QString engineConsoleText(ArgumentViews arguments) {
+    qsizetype length = 0;
+    for (QStringView word : arguments)
+        length += word.size() + 1;
+    QString text;
+    text.reserve(2 * length + 4 * arguments.size());
+    const auto argument = [&arguments](qsizetype i) {
+        return i < arguments.size() ? arguments[i] : QStringView();
+    };
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] != u"+set")
+            continue;
+        text += u"set ";
+        text += argument(i + 1);
+        text += u' ';
+        text += argument(i + 2);
+        text += u'\n';
+        for (qsizetype k = i; k < std::min(i + 3, arguments.size()); ++k)
+            arguments[k] = QStringView();
         i += 2;
     }
-    merge(readConsoleText(early, cvar));
-    const QString joined = rest.join(QLatin1Char(' '));
-    QString late;
-    for (qsizetype i = 0; i < joined.size(); ++i) {
-        if (joined[i] != u'+')
-            continue;
-        qsizetype end = i + 1;
-        while (end < joined.size() && joined[end] != u'+' && joined[end] != u'-')
-            ++end;
-        late += joined.mid(i + 1, end - i - 1) + QLatin1Char('\n');
-        i = end - 1;
+    // The rest, as if re-joined with blanks: a piece runs from a "+" up to the next "+" or "-", whose text
+    // up to the next "+" is dropped.
+    bool inPiece = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (i > 0 && inPiece)
+            text += u' ';
+        const QStringView word = arguments[i];
+        qsizetype from = 0;
+        for (qsizetype k = 0; k <= word.size(); ++k) {
+            const bool end = k == word.size();
+            if (!end && word[k] != u'+' && word[k] != u'-')
+                continue;
+            if (inPiece)
+                text += word.mid(from, k - from);
+            if (end)
+                break;
+            if (inPiece)
+                text += u'\n';
+            inPiece = word[k] == u'+';
+            from = k + 1;
+        }
     }
-    merge(readConsoleText(late, cvar));
+    if (inPiece)
+        text += u'\n';
+    return text;
+}
+
+} // namespace
+
+EngineReading readEngineArguments(const QString& arguments, const CvarValue& cvar) {
+    EngineReading reading;
+    ArgumentViews kept;
+    keptArguments(arguments, kept, &reading.lost, &reading.spans);
+    reading.arguments.reserve(kept.size());
+    for (QStringView word : kept)
+        reading.arguments.append(word.toString());
+    ConsoleReading console = readConsoleText(engineConsoleText(kept), cvar);
+    reading.commands = std::move(console.commands);
+    reading.discarded = std::move(console.discarded);
     return reading;
+}
+
+bool engineSplits(QChar c) {
+    return engineBlank(c);
+}
+
+QList<PlusPiece> plusPieces(const QStringList& arguments) {
+    const auto startsPiece = [&arguments](qsizetype i) {
+        return arguments[i].startsWith(u'+') || arguments[i].startsWith(u'-');
+    };
+    QList<PlusPiece> pieces;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (!arguments[i].startsWith(u'+'))
+            continue;
+        PlusPiece piece{i};
+        qsizetype next = i + 1;
+        if (arguments[i] == u"+set") {
+            piece.taken = std::min<qsizetype>(2, arguments.size() - next);
+            next += piece.taken;
+        }
+        qsizetype after = next;
+        while (after < arguments.size() && !startsPiece(after))
+            ++after;
+        if (arguments[i] == u"+set")
+            piece.extra = after - next;
+        else
+            piece.taken = after - next;
+        piece.minusNext = after < arguments.size() && arguments[after].startsWith(u'-');
+        pieces.append(piece);
+        i = after - 1;
+    }
+    return pieces;
 }
 
 ConsoleCommand LinePiece::command() const {
@@ -247,20 +368,42 @@ ConsoleCommand LinePiece::command() const {
     return command;
 }
 
-QString LinePiece::text() const {
-    QStringList written{plus};
+namespace {
+
+void appendText(const LinePiece& piece, QString& out) {
+    out += piece.plus;
     // "+set" takes the next two arguments whatever they are, so an empty value is written as a quoted
     // empty word, which the console reads as "".
-    for (const QString& word : words)
-        written.append(word.isEmpty() && plus == QLatin1String("+set") ? QStringLiteral("\"\"") : word);
-    return written.join(QLatin1Char(' '));
+    const bool set = piece.plus == u"+set";
+    for (const QString& word : piece.words) {
+        out += u' ';
+        out += word.isEmpty() && set ? QStringView(u"\"\"") : QStringView(word);
+    }
+}
+
+} // namespace
+
+QString LinePiece::text() const {
+    QString written;
+    appendText(*this, written);
+    return written;
 }
 
 QString joinPieces(const QList<LinePiece>& pieces) {
-    QStringList texts;
-    for (const LinePiece& piece : pieces)
-        texts.append(piece.text());
-    return texts.join(QLatin1Char(' '));
+    qsizetype length = 0;
+    for (const LinePiece& piece : pieces) {
+        length += piece.plus.size() + 1;
+        for (const QString& word : piece.words)
+            length += word.size() + 3;
+    }
+    QString joined;
+    joined.reserve(length);
+    for (const LinePiece& piece : pieces) {
+        if (!joined.isEmpty())
+            joined += u' ';
+        appendText(piece, joined);
+    }
+    return joined;
 }
 
 namespace {
@@ -282,36 +425,78 @@ std::optional<QString> engineWordFault(const QString& word, bool setPiece) {
 
 } // namespace
 
-std::optional<PieceFault> enginePieceFault(const QList<LinePiece>& pieces) {
-    QList<int> order;
-    for (int i = 0; i < pieces.size(); ++i)
-        if (pieces[i].plus == QLatin1String("+set"))
-            order.append(i);
-    for (int i = 0; i < pieces.size(); ++i)
-        if (pieces[i].plus != QLatin1String("+set"))
-            order.append(i);
-    const EngineReading reading = readEngineArguments(joinPieces(pieces));
-    for (int k = 0; k < order.size(); ++k) {
-        const LinePiece& piece = pieces[order[k]];
-        if (k < reading.commands.size() && reading.commands[k] == piece.command())
+namespace {
+
+// Whether `words` are the command the player means by `piece` (LinePiece::command(), without building it).
+bool sameCommand(const LinePiece& piece, const WordViews& words) {
+    if (words.isEmpty() || words.front() != QStringView(piece.plus).mid(1))
+        return false;
+    const bool set = piece.plus == u"+set";
+    qsizetype at = 1;
+    for (const QString& word : piece.words) {
+        if (word.isEmpty() && !set)
             continue;
-        PieceFault fault{order[k], piece.text(), QString()};
-        for (const QString& word : piece.words) {
-            if (const auto why = engineWordFault(word, piece.plus == QLatin1String("+set"))) {
-                fault.value = word;
-                fault.fault = *why;
-                return fault;
-            }
-        }
-        fault.fault = reading.lost.isEmpty()
-                          ? QStringLiteral("a change of order")
-                          : QStringLiteral("more than %1 arguments").arg(MaxEngineArguments - 1);
-        return fault;
+        if (at >= words.size() || words[at] != QStringView(word))
+            return false;
+        ++at;
     }
-    if (reading.commands.size() > order.size())
-        return PieceFault{-1, reading.commands[order.size()].join(QLatin1Char(' ')),
-                          QStringLiteral("an extra command")};
-    return std::nullopt;
+    return at == words.size();
+}
+
+} // namespace
+
+std::optional<PieceFault> enginePieceFault(const QList<LinePiece>& pieces) {
+    return enginePieceFault(pieces, joinPieces(pieces));
+}
+
+std::optional<PieceFault> enginePieceFault(const QList<LinePiece>& pieces, const QString& written) {
+    // The engine runs the "+set" pieces first.
+    QVarLengthArray<int, 32> order;
+    for (int i = 0; i < pieces.size(); ++i)
+        if (pieces[i].plus == u"+set")
+            order.append(i);
+    for (int i = 0; i < pieces.size(); ++i)
+        if (pieces[i].plus != u"+set")
+            order.append(i);
+    ArgumentViews kept;
+    const qsizetype arguments = keptArguments(written, kept, nullptr);
+    // The commands are compared as the console reads them, word by word, up to the first that differs.
+    qsizetype k = 0;
+    std::optional<QString> extra;
+    scanConsoleText(
+        engineConsoleText(kept), {},
+        [&](const WordViews& words) {
+            if (k >= order.size()) {
+                QStringList command;
+                for (QStringView word : words)
+                    command.append(word.toString());
+                extra = command.join(QLatin1Char(' '));
+                return false;
+            }
+            if (!sameCommand(pieces[order[k]], words))
+                return false;
+            ++k;
+            return true;
+        },
+        [](QStringView, const QString&) {});
+    if (k >= order.size()) {
+        if (!extra)
+            return std::nullopt;
+        return PieceFault{-1, *extra, QStringLiteral("an extra command")};
+    }
+    const LinePiece& piece = pieces[order[k]];
+    PieceFault fault{order[k], piece.text(), QString()};
+    for (const QString& word : piece.words) {
+        if (const auto why = engineWordFault(word, piece.plus == u"+set")) {
+            fault.value = word;
+            fault.fault = *why;
+            return fault;
+        }
+    }
+    fault.fault = arguments < MaxEngineArguments
+                      ? QStringLiteral("a change of order")
+                      : QStringLiteral("more than %1 arguments").arg(MaxEngineArguments - 1);
+    return fault;
 }
 
 QStringList readBatchLine(const QString& line) {

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace game {
 
@@ -68,6 +69,8 @@ struct EngineReading {
     // The arguments it keeps: split at every character of code 32 or less or above 126, quotes or not;
     // one of MaxWordChars characters or more is kept empty.
     QStringList arguments;
+    // Where each kept argument stands in the text read: its first character and the one after its last.
+    QList<std::pair<qsizetype, qsizetype>> spans;
     // Words past MaxEngineArguments, which the engine never sees.
     QStringList lost;
     // The console commands it runs: first "set NAME VALUE" for every "+set" (taking the next two arguments),
@@ -77,6 +80,21 @@ struct EngineReading {
 };
 
 EngineReading readEngineArguments(const QString& arguments, const CvarValue& cvar = {});
+
+// Whether the Windows engine splits its command line at `c`, quotes or not.
+bool engineSplits(QChar c);
+
+// A "+" argument of the engine's arguments and the values a player means for it. "+set" takes the next two
+// arguments whatever they are; any other piece takes those up to the next one that starts with "+" or "-",
+// where the engine's re-joined text is cut. Arguments after the two of a "+set", up to such a one, are
+// `extra`: the engine runs them with the piece before.
+struct PlusPiece {
+    qsizetype plus = 0;     // its index in the arguments
+    qsizetype taken = 0;    // the arguments after it that the engine runs with it
+    qsizetype extra = 0;    // the arguments after those that it does not
+    bool minusNext = false; // the argument after them starts with "-", which starts no piece of its own
+};
+QList<PlusPiece> plusPieces(const QStringList& arguments);
 
 // A piece of a composed command line: "+set" and its two words, or a "+command" and its words.
 struct LinePiece {
@@ -97,6 +115,8 @@ struct PieceFault {
     QString fault;
 };
 std::optional<PieceFault> enginePieceFault(const QList<LinePiece>& pieces);
+// The same, reading `written`, the text of the pieces as it is written (joinPieces(pieces)).
+std::optional<PieceFault> enginePieceFault(const QList<LinePiece>& pieces, const QString& written);
 
 // The text of pieces joined with blanks, as written after the program name.
 QString joinPieces(const QList<LinePiece>& pieces);

@@ -211,11 +211,11 @@ QString refusal(const Main_Form& form, const QList<QPair<QString, QString>>& num
     return {};
 }
 
-// The command line read back as the engine reads it, against the pieces meant; "" when every piece
-// arrives as written, else why the line may not be used. Values come from the store as well as the window,
-// so any of them may hold what the engine would read as another command.
-QString lineRoundTrip(const QList<game::LinePiece>& pieces) {
-    const auto fault = game::enginePieceFault(pieces);
+// The text written after the program, read back as the engine reads it, against the pieces meant; "" when
+// every piece arrives as written, else why the line may not be used. Values come from the store as well as
+// the window, so any of them may hold what the engine would read as another command.
+QString lineRoundTrip(const QList<game::LinePiece>& pieces, const QString& written) {
+    const auto fault = game::enginePieceFault(pieces, written);
     if (!fault)
         return QString();
     const QString what = fault->piece < 0 ? QStringLiteral("the command line")
@@ -390,7 +390,8 @@ Status Eraser_Command_Line(Main_Form& form) {
     // The game's console log, which the match report reads; the engine runs every +set before the level.
     if (form.MatchReport_Check.value())
         pieces << set("logfile", QStringLiteral("2"));
-    QString line = executable + nativeFolder + QLatin1Char(' ') + game::joinPieces(pieces);
+    const QString arguments = game::joinPieces(pieces);
+    QString line = executable + nativeFolder + QLatin1Char(' ') + arguments;
 
     form.LaunchNotice_Label.setCaption(leftOutNotice(leftOutBots, leftOutTeams));
     QList<QPair<QString, QString>> numbers{{QStringLiteral("Skill"), form.BotSkill_Combo.text()},
@@ -403,7 +404,7 @@ Status Eraser_Command_Line(Main_Form& form) {
         numbers.append({QStringLiteral("TPBotEntities"), form.TPBotNum_Combo.text()});
     QString refused = refusal(form, numbers, line, cfg);
     if (refused.isEmpty())
-        refused = lineRoundTrip(pieces);
+        refused = lineRoundTrip(pieces, arguments);
     if (refused.isEmpty())
         refused = cfgRoundTrip(cfg, expected);
     if (!refused.isEmpty())

@@ -32,6 +32,16 @@ bool fitsRotation(Main_Form& form, const QString& code) {
             QStringLiteral("The map code \"%1\" holds \"%2\": the add-on reads only letters, digits and "
                            "\"_ - / \\\" in a map name of maps.txt, so it would not play this map.")
                 .arg(code, *fault);
+    else if (code.size() > game::MaxRotationNameChars)
+        problem =
+            QStringLiteral("The map code \"%1\" has %2 characters, and the add-on keeps at most %3 in a "
+                           "map name of maps.txt.")
+                .arg(code)
+                .arg(code.size())
+                .arg(game::MaxRotationNameChars);
+    else if (Rotation_Maps(form.CycleLines).size() >= size_t(game::MaxRotationMaps))
+        problem = QStringLiteral("The rotation holds %1 maps, the most the add-on reads.")
+                      .arg(game::MaxRotationMaps);
     if (problem.isEmpty())
         return true;
     form.dialogs.message(problem + QStringLiteral(" It was not added to the rotation."),

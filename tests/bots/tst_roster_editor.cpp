@@ -172,12 +172,10 @@ void RosterEditorTest::refusedNames_data() {
     QTest::newRow("14 characters")
         << "ABCDEFGHIJKLMN"
         << "The name \"ABCDEFGHIJKLMN\" is longer than 13 characters. The bot was not added.";
-    QTest::newRow("blank")
-        << "Big Bob"
-        << "The name \"Big Bob\" holds a space, and spaces are not allowed. The bot was not added.";
     QTest::newRow("tab")
         << "Big\tBob"
-        << "The name \"Big\tBob\" holds a space, and spaces are not allowed. The bot was not added.";
+        << "The name \"Big\tBob\" holds U+0009, a control character, which bot names cannot hold. The bot "
+           "was not added.";
     const QString forbidden = QStringLiteral("The name %1 holds a double quote, a backslash or \"[\", which "
                                              "bot names cannot hold. The bot was not added.");
     QTest::newRow("double quote") << "Bo\"b" << forbidden.arg("Bo\"b");
@@ -188,24 +186,21 @@ void RosterEditorTest::refusedNames_data() {
         << QStringLiteral("\u03A9mega")
         << QStringLiteral("The name \"\u03A9mega\" holds a character that bots.cfg cannot store. The bot was "
                           "not added.");
-    // launcher.cfg runs as console commands: these would not reach the game as one name.
-    QTest::newRow("semicolon ends a command")
-        << "Bob;quit"
-        << "The name \"Bob;quit\" holds \";\", which ends a command in launcher.cfg. The bot was not added.";
-    QTest::newRow("dollar starts a variable")
-        << "Ca$h"
-        << "The name \"Ca$h\" holds \"$\", which starts a variable in launcher.cfg. The bot was not added.";
-    QTest::newRow("two slashes start a comment")
-        << "a//b"
-        << "The name \"a//b\" holds \"//\", which starts a comment in launcher.cfg. The bot was not added.";
-    QTest::newRow("accented letter splits the word")
-        << QStringLiteral("Ren\u00E9e")
-        << QStringLiteral("The name \"Ren\u00E9e\" holds \"\u00E9\", which the game reads as a break between "
-                          "two words. The bot was not added.");
     QTest::newRow("control character")
         << QStringLiteral("Bo\u0001b")
-        << QStringLiteral("The name \"Bo\u0001b\" holds U+0001, which the game reads as a break between two "
-                          "words. The bot was not added.");
+        << QStringLiteral("The name \"Bo\u0001b\" holds U+0001, a control character, which bot names cannot "
+                          "hold. The bot was not added.");
+    // "sv bots" writes blanks as "~" and turns every "~" back into a blank.
+    QTest::newRow("tilde") << "Bob~2"
+                           << "The name \"Bob~2\" holds \"~\", which \"sv bots\" in launcher.cfg turns into "
+                              "a blank. The bot was "
+                              "not added.";
+    // launcher.cfg quotes these, and the console keeps them inside quotes.
+    QTest::newRow("blank is carried") << "Big Bob" << QString();
+    QTest::newRow("semicolon is carried") << "Bob;quit" << QString();
+    QTest::newRow("dollar is carried") << "Ca$h" << QString();
+    QTest::newRow("two slashes are carried") << "a//b" << QString();
+    QTest::newRow("accented letter is carried") << QStringLiteral("Ren\u00E9e") << QString();
     QTest::newRow("the add-on's own bot")
         << "Eraser"
         << "The add-on ignores a bot named \"Eraser\" in bots.cfg: it has a bot of that name of its own. The "

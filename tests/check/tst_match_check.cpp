@@ -23,6 +23,8 @@ private Q_SLOTS:
     void cleanGameGivesNoFinding();
     void eachDefectGivesItsFinding_data();
     void eachDefectGivesItsFinding();
+    void argumentLimitFollowsTheEngine_data();
+    void argumentLimitFollowsTheEngine();
     void choosingABotFindingSelectsTheBot();
     void pakDirectoryIsReadFromItsTable();
     void brokenPaksGiveAReasonNotACrash_data();
@@ -165,12 +167,29 @@ void MatchCheckTest::eachDefectGivesItsFinding_data() {
         << "fraglimit"
         << "warning: The value of +fraglimit, \"-1\", starts with \"-\", so the game takes it for "
            "the next command and fraglimit is not set [Game Config]";
+    // The Windows engine keeps its name and 49 arguments: the last "+set" loses its value.
     QTest::newRow("51 arguments")
         << "51 arguments"
-        << "error: The command line has 51 arguments, and the game stops with an error "
-           "above 50 [Quake Config]";
+        << "warning: The command line has 51 arguments, and the game keeps only the first 49 after its "
+           "name: it never reads \"0\" [Quake Config]\n"
+           "warning: +set v15 has no value, so the game does not set v15 [Game Config]";
     QTest::newRow("50 arguments") << "50 arguments"
                                   << "";
+    // "+set" takes its next two arguments whatever they start with.
+    QTest::newRow("+set value starting with a minus") << "set minus"
+                                                      << "";
+    QTest::newRow("map code cut at a minus")
+        << "map minus"
+        << "error: Map q2 is not installed: no maps\\q2.bsp in baseq2 or eraser, loose or in the "
+           "game's data files [Game Config]";
+    QTest::newRow("rotation name over its slot")
+        << "rotation overrun"
+        << QStringLiteral(
+               "error: maps.txt line 2: The map name \"%1\" has 64 characters, and the add-on keeps "
+               "at most 63: it overruns its table. [Map Cycle]\n"
+               "warning: maps.txt line 2: map %1 is not installed, so the rotation stops there "
+               "[Map Cycle]")
+               .arg(QString(64, u'q'));
     QTest::newRow("value the engine splits")
         << "split"
         << "warning: The game splits the value of +set bot_free_clients, \"1 2\", and reads only "
@@ -230,6 +249,9 @@ void MatchCheckTest::eachDefectGivesItsFinding() {
     } else if (defect == QLatin1String("rotation comment")) {
         rig.c.write(QStringLiteral("C:\\Quake2\\eraser\\maps.txt"),
                     "# our rotation: base9 is not ours\r\nq2dm1 base1 # base9\r\n");
+    } else if (defect == QLatin1String("rotation overrun")) {
+        rig.c.write(QStringLiteral("C:\\Quake2\\eraser\\maps.txt"),
+                    "q2dm1\r\n" + QByteArray(64, 'q') + "\r\n");
     } else if (defect == QLatin1String("rotation")) {
         rig.c.write(QStringLiteral("C:\\Quake2\\eraser\\maps.txt"), "q2dm1\r\nq2dm8\r\n");
     } else if (defect == QLatin1String("model")) {
@@ -310,6 +332,12 @@ void MatchCheckTest::eachDefectGivesItsFinding() {
             text += QStringLiteral(" +set v%1 0").arg(i);
         QCOMPARE(Game_Arguments(text).size(), count);
         f.CommLine_Text.setText(text);
+    } else if (defect == QLatin1String("set minus")) {
+        f.CommLine_Text.setText(QString(line).replace(QStringLiteral("+set bot_free_clients 0"),
+                                                      QStringLiteral("+set bot_free_clients -1")));
+    } else if (defect == QLatin1String("map minus")) {
+        f.CommLine_Text.setText(
+            QString(line).replace(QStringLiteral("+map q2dm1"), QStringLiteral("+map q2-dm1")));
     } else if (defect == QLatin1String("split")) {
         f.CommLine_Text.setText(QString(line).replace(QStringLiteral("+set bot_free_clients 0"),
                                                       QStringLiteral("+set bot_free_clients 1 2")));
@@ -345,6 +373,37 @@ void MatchCheckTest::eachDefectGivesItsFinding() {
     if (f.CommLine_Text.text() == line)
         rig.compose();
     QCOMPARE(lines(rig.check()), expected);
+}
+
+void MatchCheckTest::argumentLimitFollowsTheEngine_data() {
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Windows engine drops the rest")
+        << int(EngineKind::Wine)
+        << "warning: The command line has 51 arguments, and the game keeps only the first 49 after its "
+           "name: it never reads \"0\" [Quake Config]";
+    QTest::newRow("Yamagi Quake II stops") << int(EngineKind::Yamagi)
+                                           << "error: The command line has 51 arguments, and the game stops "
+                                              "with an error above 50 [Quake Config]";
+    QTest::newRow("Q2PRO reads them all") << int(EngineKind::Q2pro) << "";
+}
+
+void MatchCheckTest::argumentLimitFollowsTheEngine() {
+    QFETCH(int, engine);
+    QFETCH(QString, expected);
+    CheckRig rig;
+    rig.f.Engine_Combo.pick(engine);
+    rig.compose();
+    // The program and "+map q2dm1", then 16 triples of "+set": 51 arguments.
+    QString text = QStringLiteral("quake2 +map q2dm1");
+    for (int i = 0; i < 16; ++i)
+        text += QStringLiteral(" +set v%1 0").arg(i);
+    rig.f.CommLine_Text.setText(text);
+    QStringList about;
+    for (const QString& line : lines(rig.check()).split(u'\n'))
+        if (line.contains(QLatin1String(" arguments")))
+            about.append(line);
+    QCOMPARE(about.join(u'\n'), expected);
 }
 
 // A finding about a bot of bots.cfg names the bot, and choosing it selects that bot on Bot Config as a click

@@ -22,6 +22,7 @@ private Q_SLOTS:
     void chatCategories();
     void chatLimits();
     void rotation();
+    void rotationLimits();
 };
 
 namespace {
@@ -273,6 +274,27 @@ void AddonFilesTest::rotation() {
     for (const auto& map : maps)
         names.append(map.Name);
     QCOMPARE(names, (QStringList{"q2dm1", "q2dm2", "base1", "bsp", "x", "ctf/ctf1"}));
+}
+
+void AddonFilesTest::rotationLimits() {
+    // A slot holds 63 characters; 257 names, the first of 64 characters.
+    QStringList file{QString(64, u'l') + QStringLiteral(" ") + QString(63, u'k')};
+    for (int i = 2; i < 257; ++i)
+        file.append(QStringLiteral("m%1").arg(i));
+    const auto maps = game::readMapsTxt(file);
+    QCOMPARE(maps.size(), size_t(256));
+    QCOMPARE(maps.back().Name, QStringLiteral("m255"));
+    QCOMPARE(
+        ::problems(game::mapsTxtProblems(file)),
+        (QStringList{QStringLiteral("1: stops: The map name \"%1\" has 64 characters, and the add-on keeps "
+                                    "at most 63: it overruns its table.")
+                         .arg(QString(64, u'l')),
+                     "256: differs: The add-on reads at most 256 maps: m256 and the maps after it are never "
+                     "played."}));
+    file.removeLast();
+    file[0] = QString(63, u'l');
+    QCOMPARE(game::readMapsTxt(file).size(), size_t(255));
+    QCOMPARE(game::mapsTxtProblems(file).size(), 0);
 }
 
 QTEST_GUILESS_MAIN(AddonFilesTest)

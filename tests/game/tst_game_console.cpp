@@ -208,6 +208,12 @@ void GameConsoleTest::engineCommandLine_data() {
     QTest::newRow("minus ends a piece")
         << "+map q2-dm1 +timelimit 10" << Commands{words({"map", "q2"}), words({"timelimit", "10"})};
     QTest::newRow("accent splits") << "+map q2dmé1" << Commands{words({"map", "q2dm", "1"})};
+    // "+set" takes two arguments; the third joins the "+" piece before it once the "+set" is blanked.
+    QTest::newRow("split set value runs on the piece before")
+        << "+map q2dm1 +set bot_num 1 2 +dmflags 0"
+        << Commands{words({"set", "bot_num", "1"}), words({"map", "q2dm1", "2"}), words({"dmflags", "0"})};
+    QTest::newRow("text after a minus is dropped up to the next plus")
+        << "+fraglimit -1 junk +map q2dm1" << Commands{words({"fraglimit"}), words({"map", "q2dm1"})};
 }
 
 void GameConsoleTest::engineCommandLine() {
@@ -263,6 +269,12 @@ void GameConsoleTest::pieceFaults_data() {
         << " ";
     QTest::newRow("map code with a minus") << QList<LinePiece>{game, map("q2-dm1")} << 1 << "q2-dm1"
                                            << "-";
+    // 17 "+set" pieces are 51 arguments: the last one's name and value never reach the engine.
+    QList<LinePiece> many;
+    for (int i = 0; i < 17; ++i)
+        many.append(LinePiece{QStringLiteral("+set"), {QStringLiteral("v%1").arg(i), QStringLiteral("1")}});
+    QTest::newRow("past the argument limit") << many << 16 << "+set v16 1"
+                                             << "more than 49 arguments";
 }
 
 void GameConsoleTest::pieceFaults() {

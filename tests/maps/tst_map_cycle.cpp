@@ -24,6 +24,8 @@ private Q_SLOTS:
     void rotationMaps_data();
     void rotationMaps();
     void codeTheReaderSplitsStaysOut();
+    void codesPastTheAddOnsTableStayOut_data();
+    void codesPastTheAddOnsTableStayOut();
     void withNoNameFormChosenTheCodesShownAreAdded();
     void addingWithNoCatalogueSelectionAddsNothing();
     void rotationFollowsTheGameFolder();
@@ -292,6 +294,49 @@ void MapCycleTest::codeTheReaderSplitsStaysOut() {
                        "\"_ - / \\\" in a map name of maps.txt, so it would not play this map. It was not "
                        "added to the rotation."));
     QCOMPARE(stored(rig), QStringLiteral("q2dm3.bsp"));
+}
+
+void MapCycleTest::codesPastTheAddOnsTableStayOut_data() {
+    QTest::addColumn<QByteArray>("rotation");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("message"); // "" when the map is added
+    QByteArray full;
+    for (int i = 0; i < 256; ++i)
+        full += "base1\r\n";
+    QTest::newRow("64-character code")
+        << QByteArray("base1\r\n") << QString(64, u'l')
+        << QStringLiteral(
+               "The map code \"%1\" has 64 characters, and the add-on keeps at most 63 in a map name "
+               "of maps.txt. It was not added to the rotation.")
+               .arg(QString(64, u'l'));
+    QTest::newRow("63-character code") << QByteArray("base1\r\n") << QString(63, u'l') << QString();
+    QTest::newRow("rotation of 256 maps")
+        << full << QStringLiteral("zz1")
+        << "The rotation holds 256 maps, the most the add-on reads. It was not added to the rotation.";
+    QTest::newRow("rotation of 255 maps") << full.mid(7) << QStringLiteral("zz1") << QString();
+}
+
+void MapCycleTest::codesPastTheAddOnsTableStayOut() {
+    QFETCH(QByteArray, rotation);
+    QFETCH(QString, code);
+    QFETCH(QString, message);
+    MapsRig rig;
+    rig.store.Save_Setting(MapsSection, QStringLiteral("Dotted"), code);
+    loadRotation(rig, rotation);
+    Main_Form& form = rig.f();
+    const int index = int(form.ExistingMaps_List.items().indexOf(code));
+    QVERIFY(index >= 0);
+    form.ExistingMaps_List.click(index);
+    form.AddToEnd_Com.click();
+    const auto messages = rig.dialogs.messages();
+    if (message.isEmpty()) {
+        QCOMPARE(messages.size(), 0);
+        QCOMPARE(rig.drive.read(MapsTxt), rotation + code.toLatin1() + "\r\n");
+        return;
+    }
+    QCOMPARE(rig.drive.read(MapsTxt), rotation);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].text, message);
 }
 
 void MapCycleTest::withNoNameFormChosenTheCodesShownAreAdded() {
