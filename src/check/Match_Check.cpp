@@ -501,12 +501,13 @@ private:
     }
 
     // How many arguments the engine takes: the Windows engine keeps the first ones and drops the rest
-    // unseen, the native engines built on id's code stop with an error, Q2PRO reads them all.
+    // unseen (settings the player chose never reach the game, so it is an error too), the native engines
+    // built on id's code stop with an error, Q2PRO reads them all.
     void checkArgumentCount(const game::EngineReading& reading) {
         const qsizetype count = reading.arguments.size() + reading.lost.size() + 1;
         const EngineKind kind = Engine_Kind(form_);
         if (kind == EngineKind::Wine && !reading.lost.isEmpty())
-            warning(FixPage::QuakeConfig,
+            error(FixPage::QuakeConfig,
                     QStringLiteral("The command line has %1 arguments, and the game keeps only the first %2 "
                                    "after its name: it never reads %3")
                         .arg(count)

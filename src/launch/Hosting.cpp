@@ -15,7 +15,8 @@
 
 namespace {
 
-// Words the engines read from their command line at most: more stops the Windows game at start.
+// Words the engines read from their command line at most, the program's name included: the Windows game
+// drops the rest unseen, Yamagi Quake II stops at start.
 constexpr int MostArguments = 50;
 // A server setting holds at most 63 characters.
 constexpr int LongestServerValue = 63;
@@ -106,7 +107,7 @@ Result<QString> Server_Command_Line(const Main_Form& form, const QString& matchL
     const qsizetype words = Game_Arguments(line).size();
     if (words > MostArguments && Engine_Kind(form) != EngineKind::Q2pro)
         return Result<QString>::failure(
-            QStringLiteral("The server's command line would have %1 words; the game stops at more than %2.")
+            QStringLiteral("The server's command line would have %1 words; the game reads at most %2.")
                 .arg(words)
                 .arg(MostArguments));
     return line;

@@ -170,7 +170,7 @@ void MatchCheckTest::eachDefectGivesItsFinding_data() {
     // The Windows engine keeps its name and 49 arguments: the last "+set" loses its value.
     QTest::newRow("51 arguments")
         << "51 arguments"
-        << "warning: The command line has 51 arguments, and the game keeps only the first 49 after its "
+        << "error: The command line has 51 arguments, and the game keeps only the first 49 after its "
            "name: it never reads \"0\" [Quake Config]\n"
            "warning: +set v15 has no value, so the game does not set v15 [Game Config]";
     QTest::newRow("50 arguments") << "50 arguments"
@@ -380,7 +380,7 @@ void MatchCheckTest::argumentLimitFollowsTheEngine_data() {
     QTest::addColumn<QString>("expected");
     QTest::newRow("Windows engine drops the rest")
         << int(EngineKind::Wine)
-        << "warning: The command line has 51 arguments, and the game keeps only the first 49 after its "
+        << "error: The command line has 51 arguments, and the game keeps only the first 49 after its "
            "name: it never reads \"0\" [Quake Config]";
     QTest::newRow("Yamagi Quake II stops") << int(EngineKind::Yamagi)
                                            << "error: The command line has 51 arguments, and the game stops "
