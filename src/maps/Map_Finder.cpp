@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <memory>
+#include <numeric>
 
 namespace {
 
@@ -39,47 +41,22 @@ QString Map_Finder::entry(const QString& hostDir, const QString& name) {
     return stored.isEmpty() ? QString() : hostDir + QLatin1Char('/') + stored;
 }
 
-const Map_Facts* Map_Finder::knownFacts(const Game_File_Place& place) const {
-    const auto file = facts_.constFind(place.hostFile);
-    if (file == facts_.cend() || !(file->stamp == place.stamp))
-        return nullptr;
-    const auto map = file->maps.constFind(place.offset);
-    return map != file->maps.cend() && map->first == place.length ? &map->second : nullptr;
-}
-
-Map_Facts Map_Finder::facts(const Game_File_Place& place, const GuardedFile* open) {
-    if (const Map_Facts* known = knownFacts(place))
-        return *known;
-    ++reads_;
-    Map_Facts read;
-    std::unique_ptr<GuardedFile> own;
-    QString why;
-    if (!open) {
-        own = Open_Game_File(place.hostFile, &why);
-        open = own.get();
-    }
-    if (open)
-        read = Read_Map_Facts(*open, place.offset, place.length);
-    else
-        read.error = QStringLiteral("cannot be read: ") + why;
-    FileFacts& file = facts_[place.hostFile];
-    if (!(file.stamp == place.stamp)) {
-        file.stamp = place.stamp;
+Map_Finder::FileFacts& Map_Finder::factsOf(const QString& hostFile, const FileStamp& stamp) {
+    FileFacts& file = facts_[hostFile];
+    if (!(file.stamp == stamp)) {
+        file.stamp = stamp;
         file.maps.clear();
     }
-    file.maps.insert(place.offset, {place.length, read});
-    return read;
+    return file;
 }
 
-void Map_Finder::addLooseMaps(const Layer& layer, QHash<QString, Found_Map>& found) {
+void Map_Finder::addLooseMaps(const Layer& layer, std::vector<Found_Map>& found) {
     const QString mapsDir = entry(layer.hostPath, Maps);
     if (mapsDir.isEmpty())
         return;
+    const QString where = layer.where + QLatin1Char('\\') + QFileInfo(mapsDir).fileName() + QLatin1Char('\\');
     for (const auto& [lower, stored] : listing(mapsDir).names.asKeyValueRange()) {
         if (!lower.endsWith(MapSuffix) || lower.size() == MapSuffix.size())
-            continue;
-        const QString code = lower.chopped(MapSuffix.size());
-        if (found.contains(code))
             continue;
         Game_File_Place place;
         place.hostFile = mapsDir + QLatin1Char('/') + stored;
@@ -88,28 +65,68 @@ void Map_Finder::addLooseMaps(const Layer& layer, QHash<QString, Found_Map>& fou
         if (!place.stamp.exists)
             continue;
         place.length = place.stamp.size;
-        place.where =
-            layer.where + QLatin1Char('\\') + QFileInfo(mapsDir).fileName() + QLatin1Char('\\') + stored;
-        Found_Map map{code, facts(place, nullptr), false, place};
-        found.insert(code, std::move(map));
+        place.where = where + stored;
+        found.push_back(Found_Map{lower.chopped(MapSuffix.size()), {}, false, std::move(place)});
     }
 }
 
-void Map_Finder::addPakMaps(const Layer& layer, QHash<QString, Found_Map>& found) {
-    std::unique_ptr<GuardedFile> file; // opened once for all the pak's maps not known yet
+void Map_Finder::addPakMaps(const Layer& layer, std::vector<Found_Map>& found) {
     for (const auto& [name, entry] : layer.pak->files.asKeyValueRange()) {
         if (!name.startsWith("maps/") || !name.endsWith(".bsp") || name.count('/') != 1 || name.size() <= 9)
             continue;
-        const QString code = QString::fromLatin1(name.mid(5, name.size() - 9));
-        if (found.contains(code))
-            continue;
-        Game_File_Place place{
-            layer.hostPath,           entry.offset, entry.length, layer.stamp, layer.where, true,
-            QString::fromLatin1(name)};
-        if (!file && !knownFacts(place))
-            file = Open_Game_File(layer.hostPath);
-        Found_Map map{code, facts(place, file.get()), false, place};
-        found.insert(code, std::move(map));
+        found.push_back(Found_Map{QString::fromLatin1(name.mid(5, name.size() - 9)),
+                                  {},
+                                  false,
+                                  {layer.hostPath, entry.offset, entry.length, layer.stamp, layer.where, true,
+                                   QString::fromLatin1(name)}});
+    }
+}
+
+void Map_Finder::readFacts(QList<Found_Map>& maps) {
+    // In the order the maps lie in their files, so that a pak is opened once and read front to back.
+    std::vector<Found_Map*> order;
+    order.reserve(maps.size());
+    for (Found_Map& map : maps)
+        order.push_back(&map);
+    // The maps of one pak share the pak's name, so its text's address tells them apart from the others'.
+    const auto host = [](const Found_Map* map) { return map->place.hostFile.constData(); };
+    std::sort(order.begin(), order.end(), [&](const Found_Map* a, const Found_Map* b) {
+        return host(a) != host(b) ? std::less<>()(host(a), host(b)) : a->place.offset < b->place.offset;
+    });
+    for (std::size_t first = 0, last = 0; first < order.size(); first = last) {
+        // The maps of one file.
+        last = first + 1;
+        while (last < order.size() && host(order[last]) == host(order[first]))
+            ++last;
+        const Game_File_Place& file = order[first]->place;
+        FileFacts& known = factsOf(file.hostFile, file.stamp);
+        const bool fresh = known.maps.isEmpty();
+        if (fresh)
+            known.maps.reserve(qsizetype(last - first));
+        std::unique_ptr<GuardedFile> open;
+        std::optional<Window_Reader> reader;
+        QString why;
+        for (std::size_t i = first; i < last; ++i) {
+            Found_Map& map = *order[i];
+            if (!fresh) {
+                const auto kept = known.maps.constFind(map.place.offset);
+                if (kept != known.maps.cend() && kept->first == map.place.length) {
+                    map.facts = kept->second;
+                    continue;
+                }
+            }
+            ++reads_;
+            if (!open && why.isEmpty()) {
+                open = Open_Game_File(file.hostFile, &why);
+                if (open)
+                    reader.emplace(*open);
+            }
+            if (reader)
+                map.facts = Read_Map_Facts(*reader, map.place.offset, map.place.length);
+            else
+                map.facts.error = QStringLiteral("cannot be read: ") + why;
+            known.maps.insert(map.place.offset, {map.place.length, map.facts});
+        }
     }
 }
 
@@ -157,24 +174,32 @@ const Game_Maps& Map_Finder::find(const QString& gameHostDir) {
         }
         layers_.append({folderHost, folder, nullptr, {}});
     }
-    QHash<QString, Found_Map> found;
+    std::vector<Found_Map> found;
     for (const Layer& layer : std::as_const(layers_)) {
         if (layer.pak)
             addPakMaps(layer, found);
         else
             addLooseMaps(layer, found);
     }
+    // The first of each code in the search order is the one the game loads.
+    std::vector<std::size_t> byCode(found.size());
+    std::iota(byCode.begin(), byCode.end(), std::size_t(0));
+    std::sort(byCode.begin(), byCode.end(), [&](std::size_t a, std::size_t b) {
+        const int order = QString::compare(found[a].code, found[b].code);
+        return order != 0 ? order < 0 : a < b;
+    });
+    maps_.maps.reserve(qsizetype(found.size()));
+    for (const std::size_t i : byCode)
+        if (maps_.maps.isEmpty() || maps_.maps.last().code != found[i].code)
+            maps_.maps.append(std::move(found[i]));
+    readFacts(maps_.maps);
     const QString routes = entry(entry(gameHostDir, QStringLiteral("eraser")), QStringLiteral("routes"));
-    const Listing* routeNames = routes.isEmpty() ? nullptr : &listing(routes);
-    maps_.maps.reserve(found.size());
-    for (Found_Map& map : found) {
-        if (routeNames)
-            map.botsKnowIt = routeNames->names.contains(map.code + QStringLiteral(".rt3")) ||
-                             routeNames->names.contains(map.code + QStringLiteral(".rtz"));
-        maps_.maps.append(std::move(map));
+    if (!routes.isEmpty()) {
+        const Listing& routeNames = listing(routes);
+        for (Found_Map& map : maps_.maps)
+            map.botsKnowIt = routeNames.names.contains(map.code + QStringLiteral(".rt3")) ||
+                             routeNames.names.contains(map.code + QStringLiteral(".rtz"));
     }
-    std::sort(maps_.maps.begin(), maps_.maps.end(),
-              [](const Found_Map& a, const Found_Map& b) { return a.code < b.code; });
     recording_ = false;
     return maps_;
 }

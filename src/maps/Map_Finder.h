@@ -70,9 +70,9 @@ private:
 
     const Listing& listing(const QString& hostDir);
     QString entry(const QString& hostDir, const QString& name);
-    Map_Facts facts(const Game_File_Place& place, const GuardedFile* open);
-    void addLooseMaps(const Layer& layer, QHash<QString, Found_Map>& found);
-    void addPakMaps(const Layer& layer, QHash<QString, Found_Map>& found);
+    void addLooseMaps(const Layer& layer, std::vector<Found_Map>& found);
+    void addPakMaps(const Layer& layer, std::vector<Found_Map>& found);
+    void readFacts(QList<Found_Map>& maps);
 
     // Every file and folder the last find() looked at, with its stamp; unchanged, the same maps are found.
     std::vector<std::pair<QString, FileStamp>> looked_;
@@ -88,7 +88,7 @@ private:
         FileStamp stamp;
         QHash<qint64, QPair<qint64, Map_Facts>> maps;
     };
-    const Map_Facts* knownFacts(const Game_File_Place& place) const;
+    FileFacts& factsOf(const QString& hostFile, const FileStamp& stamp);
     QHash<QString, FileFacts> facts_;
     Game_Maps maps_;
     int reads_ = 0;
