@@ -65,6 +65,11 @@ Map_Point originOf(QByteArrayView origin) {
     return Map_Point{axes[0], axes[1], axes[2]};
 }
 
+// Equal bytes; Qt's comparison orders as well, which costs a call per word.
+bool same(QByteArrayView a, QByteArrayView b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
+}
+
 class Tokens {
 public:
     explicit Tokens(QByteArrayView text) : text_(text) {}
@@ -110,17 +115,17 @@ template <class Each> void forEachEntity(QByteArrayView text, Each&& entity) {
     QByteArrayView word;
     Pairs pairs;
     while (tokens.next(word)) {
-        if (word != "{")
+        if (!same(word, "{"))
             return;
         pairs.clear();
         bool closed = false;
         while (tokens.next(word)) {
-            if (word == "}") {
+            if (same(word, "}")) {
                 closed = true;
                 break;
             }
             QByteArrayView value;
-            if (!tokens.next(value) || value == "}")
+            if (!tokens.next(value) || same(value, "}"))
                 break;
             pairs.append({word, value});
         }
@@ -133,7 +138,7 @@ template <class Each> void forEachEntity(QByteArrayView text, Each&& entity) {
 // The first value of `key`, as the entity's value() gives it.
 QByteArrayView valueOf(const Pairs& pairs, QByteArrayView key) {
     for (const auto& [k, v] : pairs)
-        if (k == key)
+        if (same(k, key))
             return v;
     return {};
 }
@@ -227,13 +232,13 @@ void Read_Entity_Facts(QByteArrayView entityText, Map_Facts& facts) {
     QVarLengthArray<Map_Point, 64> spawnPoints, redFlags, blueFlags;
     forEachEntity(entityText, [&](const Pairs& pairs) {
         const QByteArrayView kind = valueOf(pairs, "classname");
-        if (kind == "worldspawn" && facts.longName.isEmpty())
+        if (same(kind, "worldspawn") && facts.longName.isEmpty())
             facts.longName = Long_Name_Of(valueOf(pairs, "message"));
-        else if (kind == "info_player_deathmatch")
+        else if (same(kind, "info_player_deathmatch"))
             spawnPoints.append(originOf(valueOf(pairs, "origin")));
-        else if (kind == "item_flag_team1")
+        else if (same(kind, "item_flag_team1"))
             redFlags.append(originOf(valueOf(pairs, "origin")));
-        else if (kind == "item_flag_team2")
+        else if (same(kind, "item_flag_team2"))
             blueFlags.append(originOf(valueOf(pairs, "origin")));
     });
     const auto keep = [](QList<Map_Point>& to, const QVarLengthArray<Map_Point, 64>& points) {

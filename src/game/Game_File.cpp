@@ -30,6 +30,17 @@ FileStamp Stamp_Of(const QString& hostPath) {
     return stamp;
 }
 
+FileStamp Stamp_Of(const GuardedFile& file) {
+    FileStamp stamp;
+    if (!file.isOpen())
+        return stamp;
+    stamp.exists = true;
+    stamp.size = file.size();
+    stamp.modified = file.modifiedNs();
+    stamp.changed = file.changedNs();
+    return stamp;
+}
+
 std::unique_ptr<GuardedFile> Open_Game_File(const QString& hostPath, QString* error) {
     Result<GuardedFile> file = GuardedFile::open(hostPath);
     if (!file) {

@@ -17,6 +17,8 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 FileStamp Stamp_Of(const QString& hostPath);
+// The stamp of an opened file, as Stamp_Of() gives it for its path while the file stays as it was opened.
+FileStamp Stamp_Of(const GuardedFile& file);
 
 // Every file of the game folder is opened here: only a regular file, and without waiting on one that
 // would block (a FIFO, a device). Null, with the reason in `error`, when it cannot be opened.

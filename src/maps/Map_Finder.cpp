@@ -1,10 +1,15 @@
 #include "Map_Finder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <memory>
-#include <numeric>
+
+#ifdef Q_OS_UNIX
+#include <cstring>
+#include <dirent.h>
+#endif
 
 namespace {
 
@@ -22,32 +27,34 @@ const Map_Finder::Listing& Map_Finder::listing(const QString& hostDir) {
         return cached;
     cached.stamp = stamp;
     cached.names.clear();
-    const QStringList names = QDir(hostDir).entryList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
-    cached.names.reserve(names.size());
-    for (const QString& name : names) {
+    const auto add = [&](const QString& name, bool regular) {
         // The exact name wins over another spelling, as a case-insensitive lookup tries it first.
         const QString lower = name.toLower();
         if (!cached.names.contains(lower) || name == lower)
-            cached.names.insert(lower, name);
+            cached.names.insert(lower, Name{name, regular});
+    };
+#ifdef Q_OS_UNIX
+    // The listing tells a regular file from the rest, so a loose map needs no look of its own to be found.
+    if (DIR* dir = ::opendir(QFile::encodeName(hostDir).constData())) {
+        while (const dirent* found = ::readdir(dir)) {
+            if (std::strcmp(found->d_name, ".") != 0 && std::strcmp(found->d_name, "..") != 0)
+                add(QFile::decodeName(found->d_name), found->d_type == DT_REG);
+        }
+        ::closedir(dir);
     }
+#else
+    for (const QString& name : QDir(hostDir).entryList(
+             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted))
+        add(name, false);
+#endif
     return cached;
 }
 
 QString Map_Finder::entry(const QString& hostDir, const QString& name) {
     if (hostDir.isEmpty())
         return {};
-    const QString stored = listing(hostDir).names.value(name.toLower());
+    const QString stored = listing(hostDir).names.value(name.toLower()).stored;
     return stored.isEmpty() ? QString() : hostDir + QLatin1Char('/') + stored;
-}
-
-Map_Finder::FileFacts& Map_Finder::factsOf(const QString& hostFile, const FileStamp& stamp) {
-    FileFacts& file = facts_[hostFile];
-    if (!(file.stamp == stamp)) {
-        file.stamp = stamp;
-        file.maps.clear();
-    }
-    return file;
 }
 
 void Map_Finder::addLooseMaps(const Layer& layer, std::vector<Found_Map>& found) {
@@ -55,17 +62,20 @@ void Map_Finder::addLooseMaps(const Layer& layer, std::vector<Found_Map>& found)
     if (mapsDir.isEmpty())
         return;
     const QString where = layer.where + QLatin1Char('\\') + QFileInfo(mapsDir).fileName() + QLatin1Char('\\');
-    for (const auto& [lower, stored] : listing(mapsDir).names.asKeyValueRange()) {
+    for (const auto& [lower, name] : listing(mapsDir).names.asKeyValueRange()) {
         if (!lower.endsWith(MapSuffix) || lower.size() == MapSuffix.size())
             continue;
         Game_File_Place place;
-        place.hostFile = mapsDir + QLatin1Char('/') + stored;
-        place.stamp = Stamp_Of(place.hostFile);
-        looked_.emplace_back(place.hostFile, place.stamp);
-        if (!place.stamp.exists)
-            continue;
-        place.length = place.stamp.size;
-        place.where = where + stored;
+        place.hostFile = mapsDir + QLatin1Char('/') + name.stored;
+        // A regular file is stamped when it is opened; a link that leads nowhere shadows nothing.
+        if (!name.regular) {
+            place.stamp = Stamp_Of(place.hostFile);
+            looked_.emplace_back(place.hostFile, place.stamp);
+            if (!place.stamp.exists)
+                continue;
+            place.length = place.stamp.size;
+        }
+        place.where = where + name.stored;
         found.push_back(Found_Map{lower.chopped(MapSuffix.size()), {}, false, std::move(place)});
     }
 }
@@ -74,11 +84,11 @@ void Map_Finder::addPakMaps(const Layer& layer, std::vector<Found_Map>& found) {
     for (const auto& [name, entry] : layer.pak->files.asKeyValueRange()) {
         if (!name.startsWith("maps/") || !name.endsWith(".bsp") || name.count('/') != 1 || name.size() <= 9)
             continue;
-        found.push_back(Found_Map{QString::fromLatin1(name.mid(5, name.size() - 9)),
-                                  {},
-                                  false,
-                                  {layer.hostPath, entry.offset, entry.length, layer.stamp, layer.where, true,
-                                   QString::fromLatin1(name)}});
+        found.push_back(
+            Found_Map{QLatin1StringView(name.constData() + 5, name.size() - 9),
+                      {},
+                      false,
+                      {layer.hostPath, entry.offset, entry.length, layer.stamp, layer.where, true, name}});
     }
 }
 
@@ -98,22 +108,35 @@ void Map_Finder::readFacts(QList<Found_Map>& maps) {
         last = first + 1;
         while (last < order.size() && host(order[last]) == host(order[first]))
             ++last;
-        const Game_File_Place& file = order[first]->place;
-        FileFacts& known = factsOf(file.hostFile, file.stamp);
-        const bool fresh = known.maps.isEmpty();
-        if (fresh)
-            known.maps.reserve(qsizetype(last - first));
+        Game_File_Place& file = order[first]->place;
         std::unique_ptr<GuardedFile> open;
         std::optional<Window_Reader> reader;
         QString why;
+        if (!file.stamp.exists) {
+            // A loose map the listing called a regular file: its stamp is the opened file's.
+            open = Open_Game_File(file.hostFile, &why);
+            file.stamp = open ? Stamp_Of(*open) : Stamp_Of(file.hostFile);
+            file.length = file.stamp.size;
+            looked_.emplace_back(file.hostFile, file.stamp);
+            if (open)
+                reader.emplace(*open);
+        }
+        FileFacts& known = facts_[file.hostFile];
+        const bool sameFile = known.stamp == file.stamp && file.stamp.exists;
+        std::vector<KeptFacts> kept;
+        kept.reserve(last - first);
         for (std::size_t i = first; i < last; ++i) {
             Found_Map& map = *order[i];
-            if (!fresh) {
-                const auto kept = known.maps.constFind(map.place.offset);
-                if (kept != known.maps.cend() && kept->first == map.place.length) {
-                    map.facts = kept->second;
-                    continue;
-                }
+            const auto earlier =
+                sameFile
+                    ? std::lower_bound(known.maps.cbegin(), known.maps.cend(), map.place.offset,
+                                       [](const KeptFacts& k, qint64 offset) { return k.offset < offset; })
+                    : known.maps.cend();
+            if (earlier != known.maps.cend() && earlier->offset == map.place.offset &&
+                earlier->length == map.place.length) {
+                map.facts = earlier->facts;
+                kept.push_back(*earlier);
+                continue;
             }
             ++reads_;
             if (!open && why.isEmpty()) {
@@ -125,8 +148,9 @@ void Map_Finder::readFacts(QList<Found_Map>& maps) {
                 map.facts = Read_Map_Facts(*reader, map.place.offset, map.place.length);
             else
                 map.facts.error = QStringLiteral("cannot be read: ") + why;
-            known.maps.insert(map.place.offset, {map.place.length, map.facts});
+            kept.push_back({map.place.offset, map.place.length, map.facts});
         }
+        known = {file.stamp, std::move(kept)};
     }
 }
 
@@ -182,16 +206,31 @@ const Game_Maps& Map_Finder::find(const QString& gameHostDir) {
             addLooseMaps(layer, found);
     }
     // The first of each code in the search order is the one the game loads.
-    std::vector<std::size_t> byCode(found.size());
-    std::iota(byCode.begin(), byCode.end(), std::size_t(0));
-    std::sort(byCode.begin(), byCode.end(), [&](std::size_t a, std::size_t b) {
-        const int order = QString::compare(found[a].code, found[b].code);
-        return order != 0 ? order < 0 : a < b;
+    // Sorted by the code's first four characters packed in a number, the whole codes compared only where
+    // those agree; of one code, in the search order.
+    struct Key {
+        quint64 prefix;
+        std::size_t index;
+    };
+    std::vector<Key> byCode;
+    byCode.reserve(found.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        quint64 prefix = 0;
+        const QString& code = found[i].code;
+        for (qsizetype c = 0; c < 4; ++c)
+            prefix = prefix << 16 | (c < code.size() ? code[c].unicode() : 0);
+        byCode.push_back({prefix, i});
+    }
+    std::sort(byCode.begin(), byCode.end(), [&](const Key& a, const Key& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        const int order = QString::compare(found[a.index].code, found[b.index].code);
+        return order != 0 ? order < 0 : a.index < b.index;
     });
     maps_.maps.reserve(qsizetype(found.size()));
-    for (const std::size_t i : byCode)
-        if (maps_.maps.isEmpty() || maps_.maps.last().code != found[i].code)
-            maps_.maps.append(std::move(found[i]));
+    for (const Key& key : byCode)
+        if (maps_.maps.isEmpty() || maps_.maps.last().code != found[key.index].code)
+            maps_.maps.append(std::move(found[key.index]));
     readFacts(maps_.maps);
     const QString routes = entry(entry(gameHostDir, QStringLiteral("eraser")), QStringLiteral("routes"));
     if (!routes.isEmpty()) {
@@ -213,13 +252,13 @@ std::optional<Game_File_Place> Map_Finder::locate(const QString& relativePath) {
             const auto it = layer.pak->files.constFind(pakName);
             if (it != layer.pak->files.cend())
                 return Game_File_Place{layer.hostPath, it->offset, it->length, layer.stamp,
-                                       layer.where,    true,       lower};
+                                       layer.where,    true,       it.key()};
             continue;
         }
         QString path = layer.hostPath;
         QString where = layer.where;
         for (const QString& component : components) {
-            const QString stored = listing(path).names.value(component.toLower());
+            const QString stored = listing(path).names.value(component.toLower()).stored;
             if (stored.isEmpty()) {
                 path.clear();
                 break;

@@ -20,7 +20,9 @@ struct Game_File_Place {
     FileStamp stamp; // of hostFile
     QString where;   // as the user knows it: "baseq2\pak0.pak" or "eraser\maps\dm1.bsp"
     bool inPak = false;
-    QString entry; // the name of the entry in the pak ("levelshots/q2dm1.pcx"); empty for a loose file
+    // The name of the entry in the pak, in lower case as the pak's directory keeps it
+    // ("levelshots/q2dm1.pcx"); empty for a loose file.
+    QByteArray entry;
 };
 
 struct Found_Map {
@@ -53,9 +55,13 @@ public:
     int reads() const { return reads_; }
 
 private:
+    struct Name {
+        QString stored;
+        bool regular = false; // the listing says it is a regular file; a link or an unknown type is not
+    };
     struct Listing {
         FileStamp stamp;
-        QHash<QString, QString> names; // lower case -> as stored
+        QHash<QString, Name> names; // lower case -> as stored
     };
     struct Layer {
         QString hostPath; // a pak, or a folder of loose files
@@ -83,12 +89,16 @@ private:
     QList<Layer> layers_;
     QHash<QString, Listing> listings_;
     QHash<QString, CachedPak> paks_;
-    // What was read of each file while it keeps its stamp: the maps by offset, with their lengths.
+    // What was read of each file while it keeps its stamp: the maps found in it, by offset.
+    struct KeptFacts {
+        qint64 offset = 0;
+        qint64 length = 0;
+        Map_Facts facts;
+    };
     struct FileFacts {
         FileStamp stamp;
-        QHash<qint64, QPair<qint64, Map_Facts>> maps;
+        std::vector<KeptFacts> maps;
     };
-    FileFacts& factsOf(const QString& hostFile, const FileStamp& stamp);
     QHash<QString, FileFacts> facts_;
     Game_Maps maps_;
     int reads_ = 0;

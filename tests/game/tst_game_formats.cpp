@@ -155,7 +155,8 @@ private Q_SLOTS:
         QFETCH(float, y);
         QFETCH(float, z);
         Map_Facts facts;
-        Read_Entity_Facts("{ \"classname\" \"info_player_deathmatch\" \"origin\" \"" + origin + "\" }", facts);
+        Read_Entity_Facts("{ \"classname\" \"info_player_deathmatch\" \"origin\" \"" + origin + "\" }",
+                          facts);
         QCOMPARE(facts.spawnPoints.size(), 1);
         QCOMPARE(facts.spawnPoints[0].x, x);
         QCOMPARE(facts.spawnPoints[0].y, y);
