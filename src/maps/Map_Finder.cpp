@@ -18,11 +18,13 @@ const QString MapSuffix = QStringLiteral(".bsp");
 
 } // namespace
 
-const Map_Finder::Listing& Map_Finder::listing(const QString& hostDir) {
+const Map_Finder::Listing& Map_Finder::listing(const QString& hostDir, Looked* looked) {
     Listing& cached = listings_[hostDir];
     const FileStamp stamp = Stamp_Of(hostDir);
     if (recording_)
         looked_.emplace_back(hostDir, stamp);
+    if (looked)
+        looked->emplace_back(hostDir, stamp);
     if (cached.stamp == stamp && stamp.exists)
         return cached;
     cached.stamp = stamp;
@@ -243,7 +245,7 @@ const Game_Maps& Map_Finder::find(const QString& gameHostDir) {
     return maps_;
 }
 
-std::optional<Game_File_Place> Map_Finder::locate(const QString& relativePath) {
+std::optional<Game_File_Place> Map_Finder::locate(const QString& relativePath, Looked* looked) {
     const QString lower = relativePath.toLower();
     const QByteArray pakName = lower.toLatin1();
     const QStringList components = relativePath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -258,7 +260,7 @@ std::optional<Game_File_Place> Map_Finder::locate(const QString& relativePath) {
         QString path = layer.hostPath;
         QString where = layer.where;
         for (const QString& component : components) {
-            const QString stored = listing(path).names.value(component.toLower()).stored;
+            const QString stored = listing(path, looked).names.value(component.toLower()).stored;
             if (stored.isEmpty()) {
                 path.clear();
                 break;
@@ -271,6 +273,8 @@ std::optional<Game_File_Place> Map_Finder::locate(const QString& relativePath) {
         Game_File_Place place;
         place.hostFile = path;
         place.stamp = Stamp_Of(path);
+        if (looked)
+            looked->emplace_back(path, place.stamp);
         if (!place.stamp.exists)
             continue;
         place.length = place.stamp.size;

@@ -46,8 +46,13 @@ class Map_Finder {
 public:
     // Every maps/<code>.bsp the game finds in the game folder at `gameHostDir`, with its facts.
     const Game_Maps& find(const QString& gameHostDir);
+    // Each file and folder looked at, with its stamp.
+    using Looked = std::vector<std::pair<QString, FileStamp>>;
     // Where the game finds `relativePath` ("levelshots/q2dm1.pcx"), on the search path of the last find().
-    std::optional<Game_File_Place> locate(const QString& relativePath);
+    // The loose files and folders it looks at are added to `looked` when given.
+    std::optional<Game_File_Place> locate(const QString& relativePath, Looked* looked = nullptr);
+    // Whether nothing the last find() in `gameHostDir` looked at has changed, so it would find the same.
+    bool unchanged(const QString& gameHostDir) const;
     // The whole file at `place`, when it is at most `most` bytes long and can be read.
     static QByteArray Read_Whole(const Game_File_Place& place, qint64 most);
 
@@ -74,17 +79,16 @@ private:
         PakDirectory directory;
     };
 
-    const Listing& listing(const QString& hostDir);
+    const Listing& listing(const QString& hostDir, Looked* looked = nullptr);
     QString entry(const QString& hostDir, const QString& name);
     void addLooseMaps(const Layer& layer, std::vector<Found_Map>& found);
     void addPakMaps(const Layer& layer, std::vector<Found_Map>& found);
     void readFacts(QList<Found_Map>& maps);
 
     // Every file and folder the last find() looked at, with its stamp; unchanged, the same maps are found.
-    std::vector<std::pair<QString, FileStamp>> looked_;
+    Looked looked_;
     QString lookedIn_;
     bool recording_ = false; // within find(): what locate() looks at later is no part of it
-    bool unchanged(const QString& gameHostDir) const;
 
     QList<Layer> layers_;
     QHash<QString, Listing> listings_;
