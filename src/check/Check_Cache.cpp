@@ -34,6 +34,9 @@ void Check_Cache::beginCheck() {
 
 const Game_Maps& Check_Cache::maps(const QString& gameHostDir) {
     if (!maps_ || mapsIn_ != gameHostDir) {
+        // The paks the check reads anyway.
+        finder_.readPaksWith(
+            [this](const QString& hostPath) -> const PakDirectory& { return pak(hostPath); });
         mapsIn_ = gameHostDir;
         maps_ = &finder_.find(gameHostDir);
     }

@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <memory>
 
-#ifdef Q_OS_UNIX
 #include <cstring>
+
+#ifdef Q_OS_UNIX
 #include <dirent.h>
 #endif
 
@@ -84,7 +85,12 @@ void Map_Finder::addLooseMaps(const Layer& layer, std::vector<Found_Map>& found)
 
 void Map_Finder::addPakMaps(const Layer& layer, std::vector<Found_Map>& found) {
     for (const auto& [name, entry] : layer.pak->files.asKeyValueRange()) {
-        if (!name.startsWith("maps/") || !name.endsWith(".bsp") || name.count('/') != 1 || name.size() <= 9)
+        // "maps/<code>.bsp", with no folder in the code; a pak of the game's size holds thousands of other
+        // files.
+        const char* const text = name.constData();
+        if (name.size() <= 9 || std::memcmp(text, "maps/", 5) != 0 ||
+            std::memcmp(text + name.size() - 4, ".bsp", 4) != 0 ||
+            std::memchr(text + 5, '/', size_t(name.size() - 9)) != nullptr)
             continue;
         found.push_back(
             Found_Map{QLatin1StringView(name.constData() + 5, name.size() - 9),
@@ -185,18 +191,24 @@ const Game_Maps& Map_Finder::find(const QString& gameHostDir) {
                 continue;
             const FileStamp stamp = Stamp_Of(host);
             looked_.emplace_back(host, stamp);
-            CachedPak& cached = paks_[host];
-            if (!(cached.stamp == stamp) || !stamp.exists) {
-                ++reads_;
-                cached.stamp = stamp;
-                cached.directory = Read_Pak_Directory(host);
+            const PakDirectory* directory = nullptr;
+            if (pakSource_) {
+                directory = &pakSource_(host);
+            } else {
+                CachedPak& cached = paks_[host];
+                if (!(cached.stamp == stamp) || !stamp.exists) {
+                    ++reads_;
+                    cached.stamp = stamp;
+                    cached.directory = Read_Pak_Directory(host);
+                }
+                directory = &cached.directory;
             }
             const QString where = folder + QLatin1Char('\\') + name;
-            if (!cached.directory.error.isEmpty()) {
-                maps_.problems << where + QLatin1Char(' ') + cached.directory.error;
+            if (!directory->error.isEmpty()) {
+                maps_.problems << where + QLatin1Char(' ') + directory->error;
                 continue;
             }
-            layers_.append({host, where, &cached.directory, stamp});
+            layers_.append({host, where, directory, stamp});
         }
         layers_.append({folderHost, folder, nullptr, {}});
     }

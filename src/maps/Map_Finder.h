@@ -8,7 +8,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -56,6 +58,12 @@ public:
     // The whole file at `place`, when it is at most `most` bytes long and can be read.
     static QByteArray Read_Whole(const Game_File_Place& place, qint64 most);
 
+    // Where the pak directories come from: by default the finder reads and keeps them itself; whoever keeps
+    // them already hands them over, so that each pak is read once. What `source` returns must stay in
+    // place until the next find().
+    using Pak_Source = std::function<const PakDirectory&(const QString& hostPath)>;
+    void readPaksWith(Pak_Source source) { pakSource_ = std::move(source); }
+
     // Map files and pak directories read since the finder was made: what a warm look saves.
     int reads() const { return reads_; }
 
@@ -92,7 +100,9 @@ private:
 
     QList<Layer> layers_;
     QHash<QString, Listing> listings_;
-    QHash<QString, CachedPak> paks_;
+    // Node-based, so that the layers' pointers stay valid while more paks are added.
+    std::unordered_map<QString, CachedPak> paks_;
+    Pak_Source pakSource_;
     // What was read of each file while it keeps its stamp: the maps found in it, by offset.
     struct KeptFacts {
         qint64 offset = 0;
