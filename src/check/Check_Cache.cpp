@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 template <class T, class Read>
 const T& Check_Cache::cached(Table<T>& table, const QString& path, Read read, bool readMissing) {
@@ -27,6 +28,33 @@ const T& Check_Cache::cached(Table<T>& table, const QString& path, Read read, bo
 void Check_Cache::beginCheck() {
     ++generation_;
     looked_.clear();
+    mapsIn_.clear();
+    maps_ = nullptr;
+}
+
+const Game_Maps& Check_Cache::maps(const QString& gameHostDir) {
+    if (!maps_ || mapsIn_ != gameHostDir) {
+        // The paks the check reads anyway.
+        finder_.readPaksWith(
+            [this](const QString& hostPath) -> const PakDirectory& { return pak(hostPath); });
+        mapsIn_ = gameHostDir;
+        maps_ = &finder_.find(gameHostDir);
+    }
+    return *maps_;
+}
+
+bool Check_Cache::mapInstalled(const QString& code) {
+    QString path = code.toLower();
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!path.contains(QLatin1Char('/'))) {
+        // The gallery's own list, sorted by code.
+        const QList<Found_Map>& found = maps_ ? maps_->maps : QList<Found_Map>();
+        const auto it = std::lower_bound(found.cbegin(), found.cend(), path,
+                                         [](const Found_Map& map, const QString& c) { return map.code < c; });
+        return it != found.cend() && it->code == path;
+    }
+    // A map in a folder of maps\ is found on the same search path; what that looks at is part of the check.
+    return finder_.locate(QStringLiteral("maps/") + path + QStringLiteral(".bsp"), &looked_).has_value();
 }
 
 void Check_Cache::remember(QString inputs, const QList<Finding>& findings) {
@@ -37,6 +65,8 @@ void Check_Cache::remember(QString inputs, const QList<Finding>& findings) {
 
 const QList<Finding>* Check_Cache::unchanged(const QString& inputs) const {
     if (!remembered_ || inputs != lastInputs_)
+        return nullptr;
+    if (!mapsIn_.isEmpty() && !finder_.unchanged(mapsIn_))
         return nullptr;
     for (const auto& [path, stamp] : looked_)
         if (!(Stamp_Of(path) == stamp))

@@ -5,6 +5,7 @@
 #include "Finding.h"
 #include "Game_File.h"
 #include "Map_Cycle.h"
+#include "Map_Finder.h"
 #include "Pak_Directory.h"
 
 #include <QHash>
@@ -76,6 +77,11 @@ public:
     const ChatFile& chat(const FileSystem& fs, const QString& winPath);
     const RotationFile& rotation(const FileSystem& fs, const QString& winPath);
 
+    // The maps of the game folder at `gameHostDir` as the map gallery finds them; looked for once a check.
+    const Game_Maps& maps(const QString& gameHostDir);
+    // Whether the game finds the map `code` ("q2dm1", "sub/arena") on the search path maps() looked at.
+    bool mapInstalled(const QString& code);
+
     // Folder listings and files read since the cache was made: what a warm check saves.
     int reads() const { return reads_; }
 
@@ -105,6 +111,9 @@ private:
     Table<BotsFile> bots_;
     Table<ChatFile> chats_;
     Table<RotationFile> rotations_;
+    Map_Finder finder_;
+    QString mapsIn_; // where this check looked for maps; empty when it did not
+    const Game_Maps* maps_ = nullptr;
     int reads_ = 0;
     quint64 generation_ = 1;
     // Each file and folder the current check looked at, with the stamp it had.

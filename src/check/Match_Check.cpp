@@ -221,14 +221,14 @@ private:
         return QStringLiteral("%1 (%2)").arg(quoted(entry), mapToPlay_);
     }
 
-    QString mapPath(const QString& code) {
-        QString path = code;
-        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        return QStringLiteral("maps/") + path + QStringLiteral(".bsp");
+    // Found as the map gallery finds maps.
+    bool mapInstalled(const QString& code) {
+        cache_.maps(gameHost_);
+        return cache_.mapInstalled(code);
     }
 
     void checkMaps() {
-        if (!mapToPlay_.isEmpty() && !gameFinds(mapPath(mapToPlay_)))
+        if (!mapToPlay_.isEmpty() && !mapInstalled(mapToPlay_))
             error(FixPage::GameConfig, QStringLiteral("Map %1 is not installed: no maps\\%2.bsp in baseq2 or "
                                                       "eraser, loose or in the game's data files")
                                            .arg(mapAsChosen(), mapToPlay_));
@@ -248,7 +248,7 @@ private:
                         QStringLiteral("maps.txt line %1: the add-on reads %2 as the map %3")
                             .arg(map.Line + 1)
                             .arg(quoted(line.trimmed()), map.Name));
-            if (!gameFinds(mapPath(map.Name)))
+            if (!mapInstalled(map.Name))
                 warning(
                     FixPage::MapCycle,
                     QStringLiteral("maps.txt line %1: map %2 is not installed, so the rotation stops there")

@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QVarLengthArray>
 #include <QtEndian>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -32,20 +33,46 @@ QString damaged(const QString& what) {
     return QStringLiteral("is damaged: ") + what;
 }
 
+// The game reads a vector with sscanf("%f %f %f"): a missing or unreadable number leaves it and the
+// numbers after it at 0.
 Map_Point originOf(QByteArrayView origin) {
-    const QList<QByteArray> words = origin.toByteArray().simplified().split(' ');
-    Map_Point point;
-    float* axes[] = {&point.x, &point.y, &point.z};
-    for (int i = 0; i < 3 && i < words.size(); ++i) {
-        const float value = words[i].toFloat();
-        *axes[i] = std::isfinite(value) ? value : 0.0f;
+    float axes[3] = {0, 0, 0};
+    const char* at = origin.data();
+    const char* const end = at + origin.size();
+    for (float& axis : axes) {
+        while (at < end && (*at == ' ' || (*at >= '\t' && *at <= '\r')))
+            ++at;
+        if (at < end && *at == '+')
+            ++at;
+        // Most maps write whole numbers, which need no general conversion.
+        const char* digit = at < end && *at == '-' ? at + 1 : at;
+        qint64 whole = 0;
+        const char* stop = digit;
+        while (stop < end && stop - digit < 9 && *stop >= '0' && *stop <= '9')
+            whole = whole * 10 + (*stop++ - '0');
+        if (stop > digit && (stop == end || *stop == ' ' || (*stop >= '\t' && *stop <= '\r'))) {
+            axis = float(digit > at ? -whole : whole);
+            at = stop;
+            continue;
+        }
+        float value = 0;
+        const auto [next, error] = std::from_chars(at, end, value);
+        if (error != std::errc())
+            break;
+        axis = std::isfinite(value) ? value : 0.0f;
+        at = next;
     }
-    return point;
+    return Map_Point{axes[0], axes[1], axes[2]};
+}
+
+// Equal bytes; Qt's comparison orders as well, which costs a call per word.
+bool same(QByteArrayView a, QByteArrayView b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
 }
 
 class Tokens {
 public:
-    explicit Tokens(const QByteArray& text) : text_(text) {}
+    explicit Tokens(QByteArrayView text) : text_(text) {}
     // The next word; false at the end of the text.
     bool next(QByteArrayView& word) {
         for (;;) {
@@ -63,19 +90,19 @@ public:
         if (text_[at_] == '"') {
             const qsizetype end = text_.indexOf('"', at_ + 1);
             const qsizetype stop = end < 0 ? text_.size() : end;
-            word = QByteArrayView(text_).sliced(at_ + 1, stop - at_ - 1);
+            word = text_.sliced(at_ + 1, stop - at_ - 1);
             at_ = end < 0 ? stop : stop + 1;
             return true;
         }
         const qsizetype start = at_;
         while (at_ < text_.size() && quint8(text_[at_]) > ' ')
             ++at_;
-        word = QByteArrayView(text_).sliced(start, at_ - start);
+        word = text_.sliced(start, at_ - start);
         return true;
     }
 
 private:
-    const QByteArray& text_;
+    QByteArrayView text_;
     qsizetype at_ = 0;
 };
 
@@ -83,22 +110,22 @@ using Pairs = QVarLengthArray<QPair<QByteArrayView, QByteArrayView>, 16>;
 
 // Calls `entity` with the pairs of each entity, views into `text`, until the text ends or an entity does
 // not hold together.
-template <class Each> void forEachEntity(const QByteArray& text, Each&& entity) {
+template <class Each> void forEachEntity(QByteArrayView text, Each&& entity) {
     Tokens tokens(text);
     QByteArrayView word;
     Pairs pairs;
     while (tokens.next(word)) {
-        if (word != "{")
+        if (!same(word, "{"))
             return;
         pairs.clear();
         bool closed = false;
         while (tokens.next(word)) {
-            if (word == "}") {
+            if (same(word, "}")) {
                 closed = true;
                 break;
             }
             QByteArrayView value;
-            if (!tokens.next(value) || value == "}")
+            if (!tokens.next(value) || same(value, "}"))
                 break;
             pairs.append({word, value});
         }
@@ -111,14 +138,14 @@ template <class Each> void forEachEntity(const QByteArray& text, Each&& entity) 
 // The first value of `key`, as the entity's value() gives it.
 QByteArrayView valueOf(const Pairs& pairs, QByteArrayView key) {
     for (const auto& [k, v] : pairs)
-        if (k == key)
+        if (same(k, key))
             return v;
     return {};
 }
 
 } // namespace
 
-Bsp_Header Parse_Bsp_Header(const QByteArray& bytes, qint64 mapSize) {
+Bsp_Header Parse_Bsp_Header(QByteArrayView bytes, qint64 mapSize) {
     Bsp_Header header;
     if (bytes.size() < 4 || !bytes.startsWith("IBSP")) {
         header.error = QStringLiteral("is not a Quake 2 map (it does not begin with \"IBSP\")");
@@ -166,25 +193,32 @@ QList<Bsp_Entity> Parse_Entities(const QByteArray& text) {
     return entities;
 }
 
-QString Long_Name_Of(const QByteArray& message) {
-    QString text;
-    text.reserve(message.size());
+QString Long_Name_Of(QByteArrayView message) {
+    QVarLengthArray<char, 256> text;
+    bool inLine = false; // a word was kept on the current line
+    bool blank = false;  // blanks follow that word
     for (qsizetype i = 0; i < message.size(); ++i) {
-        const char c = char(quint8(message[i]) & 0x7f);
+        char c = char(quint8(message[i]) & 0x7f);
         if (c == '\\' && i + 1 < message.size() && message[i + 1] == 'n') {
-            text += QLatin1Char('\n');
+            c = '\n';
             ++i;
-        } else if (c == '\n' || c >= ' ') {
-            text += c == '\n' ? QLatin1Char('\n') : QLatin1Char(c);
+        }
+        if (c == '\n') {
+            inLine = blank = false;
+        } else if (c == ' ') {
+            blank = inLine;
+        } else if (c > ' ') {
+            // Lines are kept without blanks at either end, words one blank apart, empty lines dropped.
+            if (!inLine && !text.isEmpty())
+                text.append('\n');
+            else if (blank)
+                text.append(' ');
+            text.append(c);
+            inLine = true;
+            blank = false;
         }
     }
-    QStringList lines;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        const QString kept = line.simplified();
-        if (!kept.isEmpty())
-            lines << kept;
-    }
-    return lines.join(QLatin1Char('\n'));
+    return QString::fromLatin1(text.constData(), text.size());
 }
 
 QString One_Line(const QString& longName) {
@@ -193,54 +227,61 @@ QString One_Line(const QString& longName) {
     return line;
 }
 
-void Read_Entity_Facts(const QByteArray& entityText, Map_Facts& facts) {
+void Read_Entity_Facts(QByteArrayView entityText, Map_Facts& facts) {
+    // Gathered on the stack and kept in one allocation each.
+    QVarLengthArray<Map_Point, 64> spawnPoints, redFlags, blueFlags;
     forEachEntity(entityText, [&](const Pairs& pairs) {
         const QByteArrayView kind = valueOf(pairs, "classname");
-        if (kind == "worldspawn" && facts.longName.isEmpty())
-            facts.longName = Long_Name_Of(valueOf(pairs, "message").toByteArray());
-        else if (kind == "info_player_deathmatch")
-            facts.spawnPoints.append(originOf(valueOf(pairs, "origin")));
-        else if (kind == "item_flag_team1")
-            facts.redFlags.append(originOf(valueOf(pairs, "origin")));
-        else if (kind == "item_flag_team2")
-            facts.blueFlags.append(originOf(valueOf(pairs, "origin")));
+        if (same(kind, "worldspawn") && facts.longName.isEmpty())
+            facts.longName = Long_Name_Of(valueOf(pairs, "message"));
+        else if (same(kind, "info_player_deathmatch"))
+            spawnPoints.append(originOf(valueOf(pairs, "origin")));
+        else if (same(kind, "item_flag_team1"))
+            redFlags.append(originOf(valueOf(pairs, "origin")));
+        else if (same(kind, "item_flag_team2"))
+            blueFlags.append(originOf(valueOf(pairs, "origin")));
     });
+    const auto keep = [](QList<Map_Point>& to, const QVarLengthArray<Map_Point, 64>& points) {
+        if (!points.isEmpty())
+            to += QList<Map_Point>(points.cbegin(), points.cend());
+    };
+    keep(facts.spawnPoints, spawnPoints);
+    keep(facts.redFlags, redFlags);
+    keep(facts.blueFlags, blueFlags);
 }
 
 namespace {
 
-// The bytes of one map at its offset in an opened file: its first bytes are read at once, since small maps
-// keep their entity text and world model there, and every other piece with one seek and one read. Pieces
-// lie inside the map, which lies inside the file: the header's lumps were checked against both.
+// The pieces of one map at its offset in an opened file. Pieces lie inside the map, which lies inside the
+// file: the header's lumps were checked against both.
 class Map_Bytes {
 public:
-    Map_Bytes(const GuardedFile& file, qint64 offset, qint64 length) : file_(file), offset_(offset) {
-        if (offset < 0 || length < 0 || offset + length > file.size()) {
+    Map_Bytes(Window_Reader& reader, qint64 offset, qint64 length) : reader_(reader), offset_(offset) {
+        if (offset < 0 || length < 0 || offset + length > reader.file().size()) {
             header_.error = QStringLiteral("is cut short: it ends past the end of its pak");
             return;
         }
-        head_ = Read_At(file, offset, std::min<qint64>(length, HeadBytes));
-        header_ = Parse_Bsp_Header(head_, length);
+        header_ = Parse_Bsp_Header(reader.read(offset, std::min<qint64>(length, Bsp::HeaderSize)), length);
     }
     const Bsp_Header& header() const { return header_; }
+    // Up to `length` bytes of the lump, through the window: they hold until the next piece is read.
+    QByteArrayView view(const Bsp_Lump& lump, qint64 length) {
+        length = std::min(length, lump.length);
+        return length > 0 ? reader_.read(offset_ + lump.offset, length) : QByteArrayView();
+    }
+    // Up to `length` bytes of the lump, read on their own.
     QByteArray lump(const Bsp_Lump& lump, qint64 length) {
         length = std::min(length, lump.length);
-        if (lump.offset + length <= head_.size())
-            return head_.mid(lump.offset, length);
-        if (length <= 0)
-            return {};
-        return Read_At(file_, offset_ + lump.offset, length);
+        return length > 0 ? Read_At(reader_.file(), offset_ + lump.offset, length) : QByteArray();
     }
 
 private:
-    static constexpr qint64 HeadBytes = 16384;
-    const GuardedFile& file_;
+    Window_Reader& reader_;
     qint64 offset_;
-    QByteArray head_;
     Bsp_Header header_;
 };
 
-void readBounds(const QByteArray& world, std::array<float, 3>& mins, std::array<float, 3>& maxs) {
+void readBounds(QByteArrayView world, std::array<float, 3>& mins, std::array<float, 3>& maxs) {
     for (int i = 0; i < 3; ++i) {
         mins[i] = floatAt(world.constData() + i * 4);
         maxs[i] = floatAt(world.constData() + 12 + i * 4);
@@ -249,9 +290,9 @@ void readBounds(const QByteArray& world, std::array<float, 3>& mins, std::array<
 
 } // namespace
 
-Map_Facts Read_Map_Facts(const GuardedFile& file, qint64 offset, qint64 length) {
+Map_Facts Read_Map_Facts(Window_Reader& reader, qint64 offset, qint64 length) {
     Map_Facts facts;
-    Map_Bytes map(file, offset, length);
+    Map_Bytes map(reader, offset, length);
     const Bsp_Header& header = map.header();
     if (!header.error.isEmpty()) {
         facts.error = header.error;
@@ -262,14 +303,19 @@ Map_Facts Read_Map_Facts(const GuardedFile& file, qint64 offset, qint64 length) 
         facts.error = damaged(QStringLiteral("its entity text is longer than the game reads"));
         return facts;
     }
-    const QByteArray world = map.lump(header.lumps[Bsp::Models], ModelSize);
+    const QByteArrayView world = map.view(header.lumps[Bsp::Models], ModelSize);
     if (world.size() < ModelSize) {
         facts.error = damaged(QStringLiteral("it has no world model"));
         return facts;
     }
     readBounds(world, facts.mins, facts.maxs);
-    Read_Entity_Facts(map.lump(entities, entities.length), facts);
+    Read_Entity_Facts(map.view(entities, entities.length), facts);
     return facts;
+}
+
+Map_Facts Read_Map_Facts(const GuardedFile& file, qint64 offset, qint64 length) {
+    Window_Reader reader(file);
+    return Read_Map_Facts(reader, offset, length);
 }
 
 namespace {
@@ -302,7 +348,8 @@ bool readRecords(Map_Bytes& map, const Bsp_Lump& lump, int size, qint64 most, Re
 
 Bsp_Geometry Read_Bsp_Geometry(const GuardedFile& file, qint64 offset, qint64 length) {
     Bsp_Geometry geometry;
-    Map_Bytes map(file, offset, length);
+    Window_Reader reader(file, Bsp::HeaderSize);
+    Map_Bytes map(reader, offset, length);
     const Bsp_Header& header = map.header();
     if (!header.error.isEmpty()) {
         geometry.error = header.error;

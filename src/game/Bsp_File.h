@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Game_File.h"
 #include "GuardedFile.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -41,7 +43,7 @@ struct Bsp_Header {
 };
 // `bytes` holds the map's first bytes (at least the header when the map is that long), `mapSize` the size of
 // the whole map; every lump must lie inside it.
-Bsp_Header Parse_Bsp_Header(const QByteArray& bytes, qint64 mapSize);
+Bsp_Header Parse_Bsp_Header(QByteArrayView bytes, qint64 mapSize);
 
 struct Map_Point {
     float x = 0, y = 0, z = 0;
@@ -58,7 +60,7 @@ QList<Bsp_Entity> Parse_Entities(const QByteArray& text);
 
 // The long name as the game shows it: "\n" written as two characters is a line break, the game's second
 // (green) character set shows as the first, other control characters are dropped, blank lines too.
-QString Long_Name_Of(const QByteArray& message);
+QString Long_Name_Of(QByteArrayView message);
 // The long name on one line, its breaks as blanks.
 QString One_Line(const QString& longName);
 
@@ -76,8 +78,10 @@ struct Map_Facts {
 // Reads the header, the entity lump and the world model of the map `length` bytes long at `offset` of
 // `file` (a loose map at 0, or an entry of a pak), nothing else.
 Map_Facts Read_Map_Facts(const GuardedFile& file, qint64 offset, qint64 length);
+// The same through a window on the file, so that maps read in their order share reads.
+Map_Facts Read_Map_Facts(Window_Reader& reader, qint64 offset, qint64 length);
 // The long name, spawn points and flags of entity text.
-void Read_Entity_Facts(const QByteArray& entityText, Map_Facts& facts);
+void Read_Entity_Facts(QByteArrayView entityText, Map_Facts& facts);
 
 // A face of the world as a polygon, and which way it faces up (its plane normal's z).
 struct Bsp_Polygon {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <utility>
 
 #ifdef Q_OS_UNIX
@@ -29,6 +30,17 @@ FileStamp Stamp_Of(const QString& hostPath) {
     return stamp;
 }
 
+FileStamp Stamp_Of(const GuardedFile& file) {
+    FileStamp stamp;
+    if (!file.isOpen())
+        return stamp;
+    stamp.exists = true;
+    stamp.size = file.size();
+    stamp.modified = file.modifiedNs();
+    stamp.changed = file.changedNs();
+    return stamp;
+}
+
 std::unique_ptr<GuardedFile> Open_Game_File(const QString& hostPath, QString* error) {
     Result<GuardedFile> file = GuardedFile::open(hostPath);
     if (!file) {
@@ -43,4 +55,15 @@ QByteArray Read_At(const GuardedFile& file, qint64 offset, qint64 length) {
     // The guarded read never allocates more than the file holds, whatever length a damaged file gives.
     const Result<QByteArray> bytes = file.read(offset, length);
     return bytes ? bytes.value() : QByteArray();
+}
+
+QByteArrayView Window_Reader::read(qint64 offset, qint64 length) {
+    if (offset < 0 || length <= 0 || offset >= file_.size())
+        return {};
+    length = std::min(length, file_.size() - offset);
+    if (offset >= start_ && offset + length <= start_ + bytes_.size())
+        return QByteArrayView(bytes_).sliced(offset - start_, length);
+    start_ = offset;
+    bytes_ = Read_At(file_, offset, std::max(length, window_));
+    return QByteArrayView(bytes_).first(std::min<qint64>(length, bytes_.size()));
 }

@@ -1,8 +1,16 @@
 #include "Map_Finder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <memory>
+
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#endif
 
 namespace {
 
@@ -11,105 +19,146 @@ const QString MapSuffix = QStringLiteral(".bsp");
 
 } // namespace
 
-const Map_Finder::Listing& Map_Finder::listing(const QString& hostDir) {
+const Map_Finder::Listing& Map_Finder::listing(const QString& hostDir, Looked* looked) {
     Listing& cached = listings_[hostDir];
     const FileStamp stamp = Stamp_Of(hostDir);
     if (recording_)
         looked_.emplace_back(hostDir, stamp);
+    if (looked)
+        looked->emplace_back(hostDir, stamp);
     if (cached.stamp == stamp && stamp.exists)
         return cached;
     cached.stamp = stamp;
     cached.names.clear();
-    const QStringList names = QDir(hostDir).entryList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
-    cached.names.reserve(names.size());
-    for (const QString& name : names) {
+    const auto add = [&](const QString& name, bool regular) {
         // The exact name wins over another spelling, as a case-insensitive lookup tries it first.
         const QString lower = name.toLower();
         if (!cached.names.contains(lower) || name == lower)
-            cached.names.insert(lower, name);
+            cached.names.insert(lower, Name{name, regular});
+    };
+#ifdef Q_OS_UNIX
+    // The listing tells a regular file from the rest, so a loose map needs no look of its own to be found.
+    if (DIR* dir = ::opendir(QFile::encodeName(hostDir).constData())) {
+        while (const dirent* found = ::readdir(dir)) {
+            if (std::strcmp(found->d_name, ".") != 0 && std::strcmp(found->d_name, "..") != 0)
+                add(QFile::decodeName(found->d_name), found->d_type == DT_REG);
+        }
+        ::closedir(dir);
     }
+#else
+    for (const QString& name : QDir(hostDir).entryList(
+             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted))
+        add(name, false);
+#endif
     return cached;
 }
 
 QString Map_Finder::entry(const QString& hostDir, const QString& name) {
     if (hostDir.isEmpty())
         return {};
-    const QString stored = listing(hostDir).names.value(name.toLower());
+    const QString stored = listing(hostDir).names.value(name.toLower()).stored;
     return stored.isEmpty() ? QString() : hostDir + QLatin1Char('/') + stored;
 }
 
-const Map_Facts* Map_Finder::knownFacts(const Game_File_Place& place) const {
-    const auto file = facts_.constFind(place.hostFile);
-    if (file == facts_.cend() || !(file->stamp == place.stamp))
-        return nullptr;
-    const auto map = file->maps.constFind(place.offset);
-    return map != file->maps.cend() && map->first == place.length ? &map->second : nullptr;
-}
-
-Map_Facts Map_Finder::facts(const Game_File_Place& place, const GuardedFile* open) {
-    if (const Map_Facts* known = knownFacts(place))
-        return *known;
-    ++reads_;
-    Map_Facts read;
-    std::unique_ptr<GuardedFile> own;
-    QString why;
-    if (!open) {
-        own = Open_Game_File(place.hostFile, &why);
-        open = own.get();
-    }
-    if (open)
-        read = Read_Map_Facts(*open, place.offset, place.length);
-    else
-        read.error = QStringLiteral("cannot be read: ") + why;
-    FileFacts& file = facts_[place.hostFile];
-    if (!(file.stamp == place.stamp)) {
-        file.stamp = place.stamp;
-        file.maps.clear();
-    }
-    file.maps.insert(place.offset, {place.length, read});
-    return read;
-}
-
-void Map_Finder::addLooseMaps(const Layer& layer, QHash<QString, Found_Map>& found) {
+void Map_Finder::addLooseMaps(const Layer& layer, std::vector<Found_Map>& found) {
     const QString mapsDir = entry(layer.hostPath, Maps);
     if (mapsDir.isEmpty())
         return;
-    for (const auto& [lower, stored] : listing(mapsDir).names.asKeyValueRange()) {
+    const QString where = layer.where + QLatin1Char('\\') + QFileInfo(mapsDir).fileName() + QLatin1Char('\\');
+    for (const auto& [lower, name] : listing(mapsDir).names.asKeyValueRange()) {
         if (!lower.endsWith(MapSuffix) || lower.size() == MapSuffix.size())
             continue;
-        const QString code = lower.chopped(MapSuffix.size());
-        if (found.contains(code))
-            continue;
         Game_File_Place place;
-        place.hostFile = mapsDir + QLatin1Char('/') + stored;
-        place.stamp = Stamp_Of(place.hostFile);
-        looked_.emplace_back(place.hostFile, place.stamp);
-        if (!place.stamp.exists)
-            continue;
-        place.length = place.stamp.size;
-        place.where =
-            layer.where + QLatin1Char('\\') + QFileInfo(mapsDir).fileName() + QLatin1Char('\\') + stored;
-        Found_Map map{code, facts(place, nullptr), false, place};
-        found.insert(code, std::move(map));
+        place.hostFile = mapsDir + QLatin1Char('/') + name.stored;
+        // A regular file is stamped when it is opened; a link that leads nowhere shadows nothing.
+        if (!name.regular) {
+            place.stamp = Stamp_Of(place.hostFile);
+            looked_.emplace_back(place.hostFile, place.stamp);
+            if (!place.stamp.exists)
+                continue;
+            place.length = place.stamp.size;
+        }
+        place.where = where + name.stored;
+        found.push_back(Found_Map{lower.chopped(MapSuffix.size()), {}, false, std::move(place)});
     }
 }
 
-void Map_Finder::addPakMaps(const Layer& layer, QHash<QString, Found_Map>& found) {
-    std::unique_ptr<GuardedFile> file; // opened once for all the pak's maps not known yet
+void Map_Finder::addPakMaps(const Layer& layer, std::vector<Found_Map>& found) {
     for (const auto& [name, entry] : layer.pak->files.asKeyValueRange()) {
-        if (!name.startsWith("maps/") || !name.endsWith(".bsp") || name.count('/') != 1 || name.size() <= 9)
+        // "maps/<code>.bsp", with no folder in the code; a pak of the game's size holds thousands of other
+        // files.
+        const char* const text = name.constData();
+        if (name.size() <= 9 || std::memcmp(text, "maps/", 5) != 0 ||
+            std::memcmp(text + name.size() - 4, ".bsp", 4) != 0 ||
+            std::memchr(text + 5, '/', size_t(name.size() - 9)) != nullptr)
             continue;
-        const QString code = QString::fromLatin1(name.mid(5, name.size() - 9));
-        if (found.contains(code))
-            continue;
-        Game_File_Place place{
-            layer.hostPath,           entry.offset, entry.length, layer.stamp, layer.where, true,
-            QString::fromLatin1(name)};
-        if (!file && !knownFacts(place))
-            file = Open_Game_File(layer.hostPath);
-        Found_Map map{code, facts(place, file.get()), false, place};
-        found.insert(code, std::move(map));
+        found.push_back(
+            Found_Map{QLatin1StringView(name.constData() + 5, name.size() - 9),
+                      {},
+                      false,
+                      {layer.hostPath, entry.offset, entry.length, layer.stamp, layer.where, true, name}});
+    }
+}
+
+void Map_Finder::readFacts(QList<Found_Map>& maps) {
+    // In the order the maps lie in their files, so that a pak is opened once and read front to back.
+    std::vector<Found_Map*> order;
+    order.reserve(maps.size());
+    for (Found_Map& map : maps)
+        order.push_back(&map);
+    // The maps of one pak share the pak's name, so its text's address tells them apart from the others'.
+    const auto host = [](const Found_Map* map) { return map->place.hostFile.constData(); };
+    std::sort(order.begin(), order.end(), [&](const Found_Map* a, const Found_Map* b) {
+        return host(a) != host(b) ? std::less<>()(host(a), host(b)) : a->place.offset < b->place.offset;
+    });
+    for (std::size_t first = 0, last = 0; first < order.size(); first = last) {
+        // The maps of one file.
+        last = first + 1;
+        while (last < order.size() && host(order[last]) == host(order[first]))
+            ++last;
+        Game_File_Place& file = order[first]->place;
+        std::unique_ptr<GuardedFile> open;
+        std::optional<Window_Reader> reader;
+        QString why;
+        if (!file.stamp.exists) {
+            // A loose map the listing called a regular file: its stamp is the opened file's.
+            open = Open_Game_File(file.hostFile, &why);
+            file.stamp = open ? Stamp_Of(*open) : Stamp_Of(file.hostFile);
+            file.length = file.stamp.size;
+            looked_.emplace_back(file.hostFile, file.stamp);
+            if (open)
+                reader.emplace(*open);
+        }
+        FileFacts& known = facts_[file.hostFile];
+        const bool sameFile = known.stamp == file.stamp && file.stamp.exists;
+        std::vector<KeptFacts> kept;
+        kept.reserve(last - first);
+        for (std::size_t i = first; i < last; ++i) {
+            Found_Map& map = *order[i];
+            const auto earlier =
+                sameFile
+                    ? std::lower_bound(known.maps.cbegin(), known.maps.cend(), map.place.offset,
+                                       [](const KeptFacts& k, qint64 offset) { return k.offset < offset; })
+                    : known.maps.cend();
+            if (earlier != known.maps.cend() && earlier->offset == map.place.offset &&
+                earlier->length == map.place.length) {
+                map.facts = earlier->facts;
+                kept.push_back(*earlier);
+                continue;
+            }
+            ++reads_;
+            if (!open && why.isEmpty()) {
+                open = Open_Game_File(file.hostFile, &why);
+                if (open)
+                    reader.emplace(*open);
+            }
+            if (reader)
+                map.facts = Read_Map_Facts(*reader, map.place.offset, map.place.length);
+            else
+                map.facts.error = QStringLiteral("cannot be read: ") + why;
+            kept.push_back({map.place.offset, map.place.length, map.facts});
+        }
+        known = {file.stamp, std::move(kept)};
     }
 }
 
@@ -142,44 +191,73 @@ const Game_Maps& Map_Finder::find(const QString& gameHostDir) {
                 continue;
             const FileStamp stamp = Stamp_Of(host);
             looked_.emplace_back(host, stamp);
-            CachedPak& cached = paks_[host];
-            if (!(cached.stamp == stamp) || !stamp.exists) {
-                ++reads_;
-                cached.stamp = stamp;
-                cached.directory = Read_Pak_Directory(host);
+            const PakDirectory* directory = nullptr;
+            if (pakSource_) {
+                directory = &pakSource_(host);
+            } else {
+                CachedPak& cached = paks_[host];
+                if (!(cached.stamp == stamp) || !stamp.exists) {
+                    ++reads_;
+                    cached.stamp = stamp;
+                    cached.directory = Read_Pak_Directory(host);
+                }
+                directory = &cached.directory;
             }
             const QString where = folder + QLatin1Char('\\') + name;
-            if (!cached.directory.error.isEmpty()) {
-                maps_.problems << where + QLatin1Char(' ') + cached.directory.error;
+            if (!directory->error.isEmpty()) {
+                maps_.problems << where + QLatin1Char(' ') + directory->error;
                 continue;
             }
-            layers_.append({host, where, &cached.directory, stamp});
+            layers_.append({host, where, directory, stamp});
         }
         layers_.append({folderHost, folder, nullptr, {}});
     }
-    QHash<QString, Found_Map> found;
+    std::vector<Found_Map> found;
     for (const Layer& layer : std::as_const(layers_)) {
         if (layer.pak)
             addPakMaps(layer, found);
         else
             addLooseMaps(layer, found);
     }
-    const QString routes = entry(entry(gameHostDir, QStringLiteral("eraser")), QStringLiteral("routes"));
-    const Listing* routeNames = routes.isEmpty() ? nullptr : &listing(routes);
-    maps_.maps.reserve(found.size());
-    for (Found_Map& map : found) {
-        if (routeNames)
-            map.botsKnowIt = routeNames->names.contains(map.code + QStringLiteral(".rt3")) ||
-                             routeNames->names.contains(map.code + QStringLiteral(".rtz"));
-        maps_.maps.append(std::move(map));
+    // The first of each code in the search order is the one the game loads.
+    // Sorted by the code's first four characters packed in a number, the whole codes compared only where
+    // those agree; of one code, in the search order.
+    struct Key {
+        quint64 prefix;
+        std::size_t index;
+    };
+    std::vector<Key> byCode;
+    byCode.reserve(found.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        quint64 prefix = 0;
+        const QString& code = found[i].code;
+        for (qsizetype c = 0; c < 4; ++c)
+            prefix = prefix << 16 | (c < code.size() ? code[c].unicode() : 0);
+        byCode.push_back({prefix, i});
     }
-    std::sort(maps_.maps.begin(), maps_.maps.end(),
-              [](const Found_Map& a, const Found_Map& b) { return a.code < b.code; });
+    std::sort(byCode.begin(), byCode.end(), [&](const Key& a, const Key& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        const int order = QString::compare(found[a.index].code, found[b.index].code);
+        return order != 0 ? order < 0 : a.index < b.index;
+    });
+    maps_.maps.reserve(qsizetype(found.size()));
+    for (const Key& key : byCode)
+        if (maps_.maps.isEmpty() || maps_.maps.last().code != found[key.index].code)
+            maps_.maps.append(std::move(found[key.index]));
+    readFacts(maps_.maps);
+    const QString routes = entry(entry(gameHostDir, QStringLiteral("eraser")), QStringLiteral("routes"));
+    if (!routes.isEmpty()) {
+        const Listing& routeNames = listing(routes);
+        for (Found_Map& map : maps_.maps)
+            map.botsKnowIt = routeNames.names.contains(map.code + QStringLiteral(".rt3")) ||
+                             routeNames.names.contains(map.code + QStringLiteral(".rtz"));
+    }
     recording_ = false;
     return maps_;
 }
 
-std::optional<Game_File_Place> Map_Finder::locate(const QString& relativePath) {
+std::optional<Game_File_Place> Map_Finder::locate(const QString& relativePath, Looked* looked) {
     const QString lower = relativePath.toLower();
     const QByteArray pakName = lower.toLatin1();
     const QStringList components = relativePath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -188,13 +266,13 @@ std::optional<Game_File_Place> Map_Finder::locate(const QString& relativePath) {
             const auto it = layer.pak->files.constFind(pakName);
             if (it != layer.pak->files.cend())
                 return Game_File_Place{layer.hostPath, it->offset, it->length, layer.stamp,
-                                       layer.where,    true,       lower};
+                                       layer.where,    true,       it.key()};
             continue;
         }
         QString path = layer.hostPath;
         QString where = layer.where;
         for (const QString& component : components) {
-            const QString stored = listing(path).names.value(component.toLower());
+            const QString stored = listing(path, looked).names.value(component.toLower()).stored;
             if (stored.isEmpty()) {
                 path.clear();
                 break;
@@ -207,6 +285,8 @@ std::optional<Game_File_Place> Map_Finder::locate(const QString& relativePath) {
         Game_File_Place place;
         place.hostFile = path;
         place.stamp = Stamp_Of(path);
+        if (looked)
+            looked->emplace_back(path, place.stamp);
         if (!place.stamp.exists)
             continue;
         place.length = place.stamp.size;

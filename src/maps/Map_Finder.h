@@ -8,7 +8,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,7 +22,9 @@ struct Game_File_Place {
     FileStamp stamp; // of hostFile
     QString where;   // as the user knows it: "baseq2\pak0.pak" or "eraser\maps\dm1.bsp"
     bool inPak = false;
-    QString entry; // the name of the entry in the pak ("levelshots/q2dm1.pcx"); empty for a loose file
+    // The name of the entry in the pak, in lower case as the pak's directory keeps it
+    // ("levelshots/q2dm1.pcx"); empty for a loose file.
+    QByteArray entry;
 };
 
 struct Found_Map {
@@ -44,18 +48,33 @@ class Map_Finder {
 public:
     // Every maps/<code>.bsp the game finds in the game folder at `gameHostDir`, with its facts.
     const Game_Maps& find(const QString& gameHostDir);
+    // Each file and folder looked at, with its stamp.
+    using Looked = std::vector<std::pair<QString, FileStamp>>;
     // Where the game finds `relativePath` ("levelshots/q2dm1.pcx"), on the search path of the last find().
-    std::optional<Game_File_Place> locate(const QString& relativePath);
+    // The loose files and folders it looks at are added to `looked` when given.
+    std::optional<Game_File_Place> locate(const QString& relativePath, Looked* looked = nullptr);
+    // Whether nothing the last find() in `gameHostDir` looked at has changed, so it would find the same.
+    bool unchanged(const QString& gameHostDir) const;
     // The whole file at `place`, when it is at most `most` bytes long and can be read.
     static QByteArray Read_Whole(const Game_File_Place& place, qint64 most);
+
+    // Where the pak directories come from: by default the finder reads and keeps them itself; whoever keeps
+    // them already hands them over, so that each pak is read once. What `source` returns must stay in
+    // place until the next find().
+    using Pak_Source = std::function<const PakDirectory&(const QString& hostPath)>;
+    void readPaksWith(Pak_Source source) { pakSource_ = std::move(source); }
 
     // Map files and pak directories read since the finder was made: what a warm look saves.
     int reads() const { return reads_; }
 
 private:
+    struct Name {
+        QString stored;
+        bool regular = false; // the listing says it is a regular file; a link or an unknown type is not
+    };
     struct Listing {
         FileStamp stamp;
-        QHash<QString, QString> names; // lower case -> as stored
+        QHash<QString, Name> names; // lower case -> as stored
     };
     struct Layer {
         QString hostPath; // a pak, or a folder of loose files
@@ -68,27 +87,32 @@ private:
         PakDirectory directory;
     };
 
-    const Listing& listing(const QString& hostDir);
+    const Listing& listing(const QString& hostDir, Looked* looked = nullptr);
     QString entry(const QString& hostDir, const QString& name);
-    Map_Facts facts(const Game_File_Place& place, const GuardedFile* open);
-    void addLooseMaps(const Layer& layer, QHash<QString, Found_Map>& found);
-    void addPakMaps(const Layer& layer, QHash<QString, Found_Map>& found);
+    void addLooseMaps(const Layer& layer, std::vector<Found_Map>& found);
+    void addPakMaps(const Layer& layer, std::vector<Found_Map>& found);
+    void readFacts(QList<Found_Map>& maps);
 
     // Every file and folder the last find() looked at, with its stamp; unchanged, the same maps are found.
-    std::vector<std::pair<QString, FileStamp>> looked_;
+    Looked looked_;
     QString lookedIn_;
     bool recording_ = false; // within find(): what locate() looks at later is no part of it
-    bool unchanged(const QString& gameHostDir) const;
 
     QList<Layer> layers_;
     QHash<QString, Listing> listings_;
-    QHash<QString, CachedPak> paks_;
-    // What was read of each file while it keeps its stamp: the maps by offset, with their lengths.
+    // Node-based, so that the layers' pointers stay valid while more paks are added.
+    std::unordered_map<QString, CachedPak> paks_;
+    Pak_Source pakSource_;
+    // What was read of each file while it keeps its stamp: the maps found in it, by offset.
+    struct KeptFacts {
+        qint64 offset = 0;
+        qint64 length = 0;
+        Map_Facts facts;
+    };
     struct FileFacts {
         FileStamp stamp;
-        QHash<qint64, QPair<qint64, Map_Facts>> maps;
+        std::vector<KeptFacts> maps;
     };
-    const Map_Facts* knownFacts(const Game_File_Place& place) const;
     QHash<QString, FileFacts> facts_;
     Game_Maps maps_;
     int reads_ = 0;

@@ -86,22 +86,27 @@ QImage Draw_Overhead(const Bsp_Geometry& geometry, const Map_Facts& facts, QSize
     painter.setPen(Qt::NoPen);
     QPolygonF shape;
     const float span = std::max(maxZ - minZ, 1.0f);
+    int brushLight = -1;
     for (const Floor& floor : floors) {
         const int light = 60 + int(150 * std::clamp((floor.height - minZ) / span, 0.0f, 1.0f));
-        painter.setBrush(QColor(light * 3 / 4, light * 4 / 5, light));
+        // Floors come by height, so many in a row share a shade: a new brush costs the painter a set-up.
+        if (light != brushLight) {
+            painter.setBrush(QColor(light * 3 / 4, light * 4 / 5, light));
+            brushLight = light;
+        }
         shape.clear();
         for (const Map_Point& p : floor.polygon->points)
             shape << toImage(p);
         painter.drawPolygon(shape);
     }
+    // Each wall's outline as its lines, all handed to the painter at once.
+    QList<QLineF> lines;
+    for (const Bsp_Polygon* wall : walls)
+        for (qsizetype i = 1; i < wall->points.size(); ++i)
+            lines.append(QLineF(toImage(wall->points[i - 1]), toImage(wall->points[i])));
     painter.setPen(QPen(QColor(235, 235, 225), 0));
     painter.setBrush(Qt::NoBrush);
-    for (const Bsp_Polygon* wall : walls) {
-        shape.clear();
-        for (const Map_Point& p : wall->points)
-            shape << toImage(p);
-        painter.drawPolyline(shape);
-    }
+    painter.drawLines(lines);
     painter.setRenderHint(QPainter::Antialiasing);
     const auto mark = [&](const QList<Map_Point>& points, const QColor& colour, qreal radius) {
         painter.setPen(QPen(Qt::black, 1));
@@ -144,8 +149,9 @@ std::optional<Game_File_Place> Find_Levelshot(Map_Finder& finder, const QString&
 QImage Make_Map_Picture(const Picture_Job& job) {
     if (job.levelshot) {
         const Game_File_Place& place = *job.levelshot;
-        const QImage shot = Picture_From_Bytes(Map_Finder::Read_Whole(place, MostPictureBytes),
-                                               place.inPak ? place.entry : place.hostFile);
+        const QImage shot =
+            Picture_From_Bytes(Map_Finder::Read_Whole(place, MostPictureBytes),
+                               place.inPak ? QString::fromLatin1(place.entry) : place.hostFile);
         if (!shot.isNull())
             return shot;
     }

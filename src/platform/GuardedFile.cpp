@@ -22,7 +22,8 @@ QString tooLargeText(qint64 maxBytes) {
 }
 
 GuardedFile::GuardedFile(GuardedFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), size_(std::exchange(other.size_, 0)) {}
+    : fd_(std::exchange(other.fd_, -1)), size_(std::exchange(other.size_, 0)),
+      modified_(std::exchange(other.modified_, 0)), changed_(std::exchange(other.changed_, 0)) {}
 
 GuardedFile& GuardedFile::operator=(GuardedFile&& other) noexcept {
     if (this != &other) {
@@ -30,6 +31,8 @@ GuardedFile& GuardedFile::operator=(GuardedFile&& other) noexcept {
             ::close(fd_);
         fd_ = std::exchange(other.fd_, -1);
         size_ = std::exchange(other.size_, 0);
+        modified_ = std::exchange(other.modified_, 0);
+        changed_ = std::exchange(other.changed_, 0);
     }
     return *this;
 }
@@ -58,6 +61,8 @@ Result<GuardedFile> GuardedFile::open(const QString& hostPath) {
     if (!S_ISREG(st.st_mode))
         return R::failure(QStringLiteral("it is not a regular file"));
     file.size_ = qint64(st.st_size);
+    file.modified_ = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    file.changed_ = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     return R(std::move(file));
 }
 

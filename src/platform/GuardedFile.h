@@ -34,6 +34,9 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     // The size when it was opened.
     qint64 size() const { return size_; }
+    // The modification time of its contents and of its inode when it was opened, in nanoseconds.
+    qint64 modifiedNs() const { return modified_; }
+    qint64 changedNs() const { return changed_; }
     // Up to `length` bytes from `offset`: fewer at the end of the file, none past it.
     Result<QByteArray> read(qint64 offset, qint64 length) const;
     // The whole file; fails when it holds (or grows while read to) more than `maxBytes`.
@@ -42,6 +45,8 @@ public:
 private:
     int fd_ = -1;
     qint64 size_ = 0;
+    qint64 modified_ = 0;
+    qint64 changed_ = 0;
 };
 
 // The whole of the regular file `hostPath`, of at most `maxBytes`; the reason when it cannot be read.

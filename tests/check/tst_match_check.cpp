@@ -3,6 +3,7 @@
 // read nothing that did not change.
 
 #include "CheckRig.h"
+#include "Map_Finder.h"
 #include "Pak_Directory.h"
 #include "WineProcessStarter.h"
 #include "Wire_Check.h"
@@ -30,6 +31,8 @@ private Q_SLOTS:
     void brokenPaksGiveAReasonNotACrash_data();
     void brokenPaksGiveAReasonNotACrash();
     void secondCheckReadsOnlyWhatChanged();
+    void mapsAreFoundAsTheGalleryFindsThem_data();
+    void mapsAreFoundAsTheGalleryFindsThem();
     void summaryCountsProblemsAndWarnings_data();
     void summaryCountsProblemsAndWarnings();
     void windowLineFollowsCompositionsAndLaunchAsks();
@@ -503,6 +506,50 @@ void MatchCheckTest::secondCheckReadsOnlyWhatChanged() {
         QStringLiteral("warning: maps.txt line 2: map base1 is not installed, so the rotation stops there "
                        "[Map Cycle]"));
     QCOMPARE(rig.cache.reads(), cold + 1);
+}
+
+void MatchCheckTest::mapsAreFoundAsTheGalleryFindsThem_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("file"); // written as a map first; "link PATH" makes a link that leads nowhere
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("only in an eraser pak") << "ctf1" << QString() << true;
+    QTest::newRow("only in a baseq2 pak, named in capitals") << "BASE1" << QString() << true;
+    QTest::newRow("only loose in eraser") << "eraonly"
+                                          << "C:\\Quake2\\eraser\\maps\\eraonly.bsp" << true;
+    QTest::newRow("loose in baseq2, spelled otherwise") << "mixed"
+                                                        << "C:\\Quake2\\baseq2\\maps\\Mixed.BSP" << true;
+    QTest::newRow("in a folder of maps") << "dm/arena"
+                                         << "C:\\Quake2\\baseq2\\maps\\dm\\arena.bsp" << true;
+    QTest::newRow("a link that leads nowhere") << "ghost"
+                                               << "link C:\\Quake2\\eraser\\maps\\ghost.bsp" << false;
+    QTest::newRow("missing") << "q2dm9" << QString() << false;
+}
+
+// "Map ... is not installed" holds exactly for the maps the map gallery does not list.
+void MatchCheckTest::mapsAreFoundAsTheGalleryFindsThem() {
+    QFETCH(QString, code);
+    QFETCH(QString, file);
+    QFETCH(bool, installed);
+    CheckRig rig;
+    if (file.startsWith(QLatin1String("link "))) {
+        rig.c.mkdir(QStringLiteral("C:\\Quake2\\eraser\\maps"));
+        QVERIFY(QFile::link(rig.c.host(QStringLiteral("C:\\Quake2\\nowhere.bsp")), rig.c.host(file.mid(5))));
+    } else if (!file.isEmpty())
+        rig.c.write(file, "IBSP");
+    rig.showMaps({code}, 0);
+    rig.compose();
+    const QString missing =
+        QStringLiteral("error: Map %1 is not installed: no maps\\%1.bsp in baseq2 or eraser, "
+                       "loose or in the game's data files [Game Config]")
+            .arg(code);
+    QCOMPARE(lines(rig.check()), installed ? QString() : missing);
+    if (code.contains(QLatin1Char('/')))
+        return; // the gallery lists the maps of maps\ itself
+    Map_Finder gallery;
+    const Game_Maps& found = gallery.find(rig.c.host(QStringLiteral("C:\\Quake2")));
+    const bool listed = std::any_of(found.maps.cbegin(), found.maps.cend(),
+                                    [&](const Found_Map& map) { return map.code == code.toLower(); });
+    QCOMPARE(listed, installed);
 }
 
 void MatchCheckTest::summaryCountsProblemsAndWarnings_data() {

@@ -135,6 +135,34 @@ private Q_SLOTS:
         QCOMPARE(entities[1].value("origin"), QByteArray("1 2 3"));
     }
 
+    void readsSpawnPointOriginsAsTheGameScansThem_data() {
+        QTest::addColumn<QByteArray>("origin");
+        QTest::addColumn<float>("x");
+        QTest::addColumn<float>("y");
+        QTest::addColumn<float>("z");
+        QTest::newRow("whole numbers") << QByteArray("-64 128 24") << -64.f << 128.f << 24.f;
+        QTest::newRow("fractions, signs, exponents, tabs")
+            << QByteArray(" +1.5\t-0.25 2e2") << 1.5f << -0.25f << 200.f;
+        QTest::newRow("a number cut short keeps its digits") << QByteArray("12x 5 6") << 12.f << 0.f << 0.f;
+        QTest::newRow("an unreadable number ends the vector") << QByteArray("7 up 9") << 7.f << 0.f << 0.f;
+        QTest::newRow("too few numbers") << QByteArray("3 4") << 3.f << 4.f << 0.f;
+        QTest::newRow("a long whole number") << QByteArray("1234567890 0 0") << 1234567890.f << 0.f << 0.f;
+        QTest::newRow("not a number at all") << QByteArray("nowhere") << 0.f << 0.f << 0.f;
+    }
+    void readsSpawnPointOriginsAsTheGameScansThem() {
+        QFETCH(QByteArray, origin);
+        QFETCH(float, x);
+        QFETCH(float, y);
+        QFETCH(float, z);
+        Map_Facts facts;
+        Read_Entity_Facts("{ \"classname\" \"info_player_deathmatch\" \"origin\" \"" + origin + "\" }",
+                          facts);
+        QCOMPARE(facts.spawnPoints.size(), 1);
+        QCOMPARE(facts.spawnPoints[0].x, x);
+        QCOMPARE(facts.spawnPoints[0].y, y);
+        QCOMPARE(facts.spawnPoints[0].z, z);
+    }
+
     void readsTheWorldsFacesButSkyAndLiquid() {
         const Bsp_Geometry geometry = geometryOf(twoRooms().bytes());
         QCOMPARE(geometry.error, QString());

@@ -57,6 +57,10 @@ private Q_SLOTS:
         put("eraser/routes/q2dm2.rt3", "route");
         put("eraser/routes/MINE.RTZ", "route");
         put("eraser/routes/q2dm3.txt", "no route");
+        // A link that leads nowhere hides nothing; one that leads to a map is that map.
+        QVERIFY(QFile::link(game_.filePath("nowhere.bsp"), game_.filePath("eraser/maps/q2dm3.bsp")));
+        QVERIFY(
+            QFile::link(game_.filePath("BaseQ2/Maps/q2dm3.bsp"), game_.filePath("eraser/maps/linked.bsp")));
     }
 
     void findsEveryMapTheGameFindsInTheEnginesOrder_data() {
@@ -77,6 +81,9 @@ private Q_SLOTS:
         QTest::newRow("a name in capitals, routes in capitals")
             << "mine"
             << "My Own" << 1 << "eraser\\maps\\Mine.bsp" << true << QString();
+        QTest::newRow("a link to a map")
+            << "linked"
+            << "The Pit" << 1 << "eraser\\maps\\linked.bsp" << false << QString();
         QTest::newRow("a damaged map is listed with the reason")
             << "bad" << QString() << 0 << "eraser\\maps\\bad.bsp" << false
             << QStringLiteral("is cut short: it ends inside its header");
@@ -105,7 +112,7 @@ private Q_SLOTS:
         QStringList codes;
         for (const Found_Map& map : maps.maps)
             codes << map.code;
-        QCOMPARE(codes, (QStringList{"bad", "mine", "q2dm1", "q2dm2", "q2dm3"}));
+        QCOMPARE(codes, (QStringList{"bad", "linked", "mine", "q2dm1", "q2dm2", "q2dm3"}));
         QCOMPARE(maps.problems,
                  QStringList{"baseq2\\pak2.pak is not a pak file (it does not begin with \"PACK\")"});
     }

@@ -201,6 +201,9 @@ int main(int argc, char** argv) {
     TabStrip* tabs = window.tabs();
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
+        // A page's map picture is drawn in the background when the page is shown: taken once it has arrived.
+        QApplication::processEvents();
+        window.mapLibrary()->waitForPictures();
         QTabBar* bar = tabs->rowBar(i / 4);
         shoot(&window, QStringLiteral("tab-%1-%2").arg(i + 1).arg(slug(bar->tabText(i % 4))));
     }
