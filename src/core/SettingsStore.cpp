@@ -309,8 +309,16 @@ struct SettingsStore::Statements {
             {&deleteKey, "DELETE FROM settings WHERE application = ?1 AND section = ?2 AND key = ?3"},
             {&deleteSection, "DELETE FROM settings WHERE application = ?1 AND section = ?2"},
             {&deleteApplication, "DELETE FROM settings WHERE application = ?1"},
+            // Steps from one section to the next through the index, so that a section of 5,000 rows costs
+            // one lookup, not 5,000 rows read; then each section's first row gives its place.
             {&sections,
-             "SELECT section FROM settings WHERE application = ?1 GROUP BY section ORDER BY MIN(rowid)"},
+             "WITH RECURSIVE s(name) AS ("
+             " SELECT (SELECT MIN(section) FROM settings WHERE application = ?1)"
+             " UNION ALL SELECT (SELECT MIN(section) FROM settings WHERE application = ?1 AND section > "
+             "s.name)"
+             " FROM s WHERE s.name IS NOT NULL)"
+             " SELECT name FROM s WHERE name IS NOT NULL"
+             " ORDER BY (SELECT MIN(rowid) FROM settings WHERE application = ?1 AND section = s.name)"},
         };
         for (const Entry& e : entries) {
             if (sqlite3_prepare_v3(db, e.sql, -1, SQLITE_PREPARE_PERSISTENT, e.statement, nullptr) !=
