@@ -43,6 +43,23 @@ QStringList row(const QTableWidget* table, int r) {
     return cells;
 }
 
+// A game folder whose game kept its console log, a player name in its config, and the launch's log in a
+// home of its own: what the report is made from when the game ends.
+struct EndedGame {
+    FormFixture fx;
+    QTemporaryDir home;
+    QString runLog = home.filePath(QStringLiteral("run.log"));
+    EndedGame() {
+        makeGameFolder(fx.drive);
+        fx.f().Dir1.setPath(QStringLiteral("C:\\Quake2"));
+        fx.drive.write(QStringLiteral("C:\\Quake2\\eraser\\config.cfg"), "set name \"Player\"\r\n");
+        fx.drive.write(QStringLiteral("C:\\Quake2\\eraser\\qconsole.log"), Log);
+        qputenv("XDG_STATE_HOME", home.filePath(QStringLiteral("state")).toUtf8());
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+        writeHostFile(runLog, "Command line: C:\\Quake2\\quake2.exe +map q2dm1 +set logfile 2\n\n");
+    }
+};
+
 } // namespace
 
 class MatchReportWindowTest : public QObject {
@@ -143,16 +160,9 @@ private Q_SLOTS:
     }
 
     void showsTheReportWhenAGameThatKeptItsLogEnds() {
-        FormFixture fx;
-        makeGameFolder(fx.drive);
-        fx.f().Dir1.setPath(QStringLiteral("C:\\Quake2"));
-        fx.drive.write(QStringLiteral("C:\\Quake2\\eraser\\config.cfg"), "set name \"Player\"\r\n");
-        fx.drive.write(QStringLiteral("C:\\Quake2\\eraser\\qconsole.log"), Log);
-        QTemporaryDir home;
-        qputenv("XDG_STATE_HOME", home.filePath(QStringLiteral("state")).toUtf8());
-        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-        const QString runLog = home.filePath(QStringLiteral("run.log"));
-        writeHostFile(runLog, "Command line: C:\\Quake2\\quake2.exe +map q2dm1 +set logfile 2\n\n");
+        EndedGame game;
+        FormFixture& fx = game.fx;
+        const QString& runLog = game.runLog;
 
         QWidget main;
         QMenu help;
@@ -176,16 +186,10 @@ private Q_SLOTS:
 
     // The copy is written after the report is on show; a copy that cannot be written is still told.
     void warnsWhenTheCopyOfTheLogCannotBeWritten() {
-        FormFixture fx;
-        makeGameFolder(fx.drive);
-        fx.f().Dir1.setPath(QStringLiteral("C:\\Quake2"));
-        fx.drive.write(QStringLiteral("C:\\Quake2\\eraser\\config.cfg"), "set name \"Player\"\r\n");
-        fx.drive.write(QStringLiteral("C:\\Quake2\\eraser\\qconsole.log"), Log);
-        QTemporaryDir home;
-        qputenv("XDG_STATE_HOME", home.filePath(QStringLiteral("state")).toUtf8());
-        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-        const QString runLog = home.filePath(QStringLiteral("run.log"));
-        writeHostFile(runLog, "Command line: C:\\Quake2\\quake2.exe +map q2dm1 +set logfile 2\n\n");
+        EndedGame game;
+        FormFixture& fx = game.fx;
+        QTemporaryDir& home = game.home;
+        const QString& runLog = game.runLog;
         const QString copy = home.filePath(QStringLiteral("run.qconsole.txt"));
         QVERIFY(QDir().mkpath(copy));
 
