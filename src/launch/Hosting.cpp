@@ -55,6 +55,18 @@ Server_Slots Server_Slots_For(const Main_Form& form) {
     return {Match_Bots(form) + humans + 1, humans};
 }
 
+QString Server_Slots_Text(const Main_Form& form) {
+    const auto count = [](int n, const QString& one, const QString& many) {
+        return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
+    };
+    const Server_Slots slots = Server_Slots_For(form);
+    return QStringLiteral("%1: %2, %3 and one to spare; %4 kept free for humans")
+        .arg(slots.maxClients)
+        .arg(count(Match_Bots(form), QStringLiteral("bot"), QStringLiteral("bots")),
+             count(form.Server.humans, QStringLiteral("human"), QStringLiteral("humans")))
+        .arg(slots.freeClients);
+}
+
 QString Server_Value_Problem(const QString& what, const QString& value) {
     const auto problem = [&](const QString& shown, const QString& why) {
         return QStringLiteral("The %1 \"%2\" cannot reach the game intact: it holds %3, %4.")

@@ -263,11 +263,7 @@ void FriendsWindow::showSlots() {
     const bool hosting = form_.Server.mode != Play_Mode::Local;
     for (QWidget* w : std::initializer_list<QWidget*>{name_, humans_, port_, password_, announce_})
         w->setEnabled(hosting);
-    const Server_Slots slots = Server_Slots_For(form_);
-    slots_->setText(QStringLiteral("%1: %2 bots, %3 humans and one to spare; %3 kept free for humans")
-                        .arg(slots.maxClients)
-                        .arg(Match_Bots(form_))
-                        .arg(form_.Server.humans));
+    slots_->setText(Server_Slots_Text(form_));
     QStringList lines;
     for (const QString& address :
          lanAddresses.isEmpty() ? QStringList{QStringLiteral("127.0.0.1")} : lanAddresses)

@@ -123,11 +123,26 @@ private Q_SLOTS:
         QTest::addColumn<int>("humans");
         QTest::addColumn<int>("bots");
         QTest::addColumn<int>("maxClients");
-        QTest::newRow("deathmatch, 4 random bots") << "dm" << false << 2 << 4 << 7;
-        QTest::newRow("deathmatch, 3 chosen bots") << "dm" << true << 1 << 3 << 5;
-        QTest::newRow("teamplay, 2 teams of 3") << "tp" << false << 3 << 6 << 10;
-        QTest::newRow("capture the flag, 2 per team") << "ctf" << false << 2 << 4 << 7;
-        QTest::newRow("capture the flag, 1 red 2 blue") << "ctf" << true << 4 << 3 << 8;
+        QTest::addColumn<QString>("randomBots"); // the deathmatch bot number
+        QTest::addColumn<QString>("shown");      // what the Play with Friends window says of the places
+        QTest::newRow("deathmatch, 4 random bots")
+            << "dm" << false << 2 << 4 << 7 << "4"
+            << "7: 4 bots, 2 humans and one to spare; 2 kept free for humans";
+        QTest::newRow("deathmatch, 1 random bot")
+            << "dm" << false << 2 << 1 << 4 << "1"
+            << "4: 1 bot, 2 humans and one to spare; 2 kept free for humans";
+        QTest::newRow("deathmatch, 3 chosen bots")
+            << "dm" << true << 1 << 3 << 5 << "4"
+            << "5: 3 bots, 1 human and one to spare; 1 kept free for humans";
+        QTest::newRow("teamplay, 2 teams of 3")
+            << "tp" << false << 3 << 6 << 10 << "4"
+            << "10: 6 bots, 3 humans and one to spare; 3 kept free for humans";
+        QTest::newRow("capture the flag, 2 per team")
+            << "ctf" << false << 2 << 4 << 7 << "4"
+            << "7: 4 bots, 2 humans and one to spare; 2 kept free for humans";
+        QTest::newRow("capture the flag, 1 red 2 blue")
+            << "ctf" << true << 4 << 3 << 8 << "4"
+            << "8: 3 bots, 4 humans and one to spare; 4 kept free for humans";
     }
     void slots() {
         QFETCH(QString, style);
@@ -135,9 +150,11 @@ private Q_SLOTS:
         QFETCH(int, humans);
         QFETCH(int, bots);
         QFETCH(int, maxClients);
+        QFETCH(QString, randomBots);
+        QFETCH(QString, shown);
         ComposeRig rig;
         rig.f.Server.humans = humans;
-        rig.f.DMBotNum_Combo.setText(QStringLiteral("4"));
+        rig.f.DMBotNum_Combo.setText(randomBots);
         rig.f.CTFBotNum_Combo.setText(QStringLiteral("2"));
         rig.f.TPBotNum_Combo.setText(QStringLiteral("3"));
         const QStringList names{QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie")};
@@ -157,6 +174,7 @@ private Q_SLOTS:
         const Server_Slots slots = Server_Slots_For(rig.f);
         QCOMPARE(slots.maxClients, maxClients);
         QCOMPARE(slots.freeClients, humans);
+        QCOMPARE(Server_Slots_Text(rig.f), shown);
     }
 
     // A name or password the game would misread is refused, naming the value and the character; nothing is
