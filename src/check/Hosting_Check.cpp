@@ -23,11 +23,10 @@ QList<Finding> Check_Hosting(const Main_Form& form, const Host_Facts& host, cons
     const Server_Slots slots = Server_Slots_For(form);
     if (slots.maxClients > MostClients)
         error(FixPage::GameStyle,
-              QStringLiteral("The server would need %1 places (%2 bots, %3 humans and one to spare), and the "
-                             "game holds at most %4")
+              QStringLiteral(
+                  "The server would need %1 places (%2 and one to spare), and the game holds at most %3")
                   .arg(slots.maxClients)
-                  .arg(bots)
-                  .arg(server.humans)
+                  .arg(Slot_Holders_Text(bots, server.humans))
                   .arg(MostClients));
     for (const auto& [what, value] : {std::pair{QStringLiteral("server name"), server.name},
                                       std::pair{QStringLiteral("password"), server.password}})

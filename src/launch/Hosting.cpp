@@ -55,15 +55,19 @@ Server_Slots Server_Slots_For(const Main_Form& form) {
     return {Match_Bots(form) + humans + 1, humans};
 }
 
-QString Server_Slots_Text(const Main_Form& form) {
+QString Slot_Holders_Text(int bots, int humans) {
     const auto count = [](int n, const QString& one, const QString& many) {
         return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
     };
+    return count(bots, QStringLiteral("bot"), QStringLiteral("bots")) + QStringLiteral(", ") +
+           count(humans, QStringLiteral("human"), QStringLiteral("humans"));
+}
+
+QString Server_Slots_Text(const Main_Form& form) {
     const Server_Slots slots = Server_Slots_For(form);
-    return QStringLiteral("%1: %2, %3 and one to spare; %4 kept free for humans")
+    return QStringLiteral("%1: %2 and one to spare; %3 kept free for humans")
         .arg(slots.maxClients)
-        .arg(count(Match_Bots(form), QStringLiteral("bot"), QStringLiteral("bots")),
-             count(form.Server.humans, QStringLiteral("human"), QStringLiteral("humans")))
+        .arg(Slot_Holders_Text(Match_Bots(form), form.Server.humans))
         .arg(slots.freeClients);
 }
 

@@ -21,6 +21,8 @@ Server_Slots Server_Slots_For(const Main_Form& form);
 
 // The places told to the player: "4: 1 bot, 2 humans and one to spare; 2 kept free for humans".
 QString Server_Slots_Text(const Main_Form& form);
+// The bots and humans a server's places are for: "1 bot, 2 humans".
+QString Slot_Holders_Text(int bots, int humans);
 
 // Why `value`, the server setting `what` ("server name", "password"), would not reach the game as typed
 // when written `set KEY "value"` into launcher.cfg and kept as a server setting; empty when it would.
