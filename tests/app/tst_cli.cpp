@@ -2,6 +2,7 @@
 #include "GameFiles.h"
 #include "MapFiles.h"
 #include "Match_History.h"
+#include "ProgramRig.h"
 
 #include "StoreFiles.h"
 #include <QDeadlineTimer>
@@ -68,41 +69,8 @@ private Q_SLOTS:
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-// A drive C: in a temporary folder and a store beside it; `run` passes both to the program.
-struct Rig {
-    TempDrive drive;
-    QString store = drive.dir.filePath(QStringLiteral("s.sqlite"));
-    QString workingDir = drive.root;
-    int timeoutMs = 30000;
-    QProcessEnvironment env = [this] {
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.remove(QStringLiteral("SKARNHOLD_DRIVES"));
-        e.remove(QStringLiteral("SKARNHOLD_RUNNER"));
-        e.insert(QStringLiteral("XDG_STATE_HOME"), drive.dir.filePath(QStringLiteral("state")));
-        return e;
-    }();
-
-    Run run(const QStringList& arguments) const {
-        QProcess p;
-        p.setProgram(QStringLiteral(SKARNHOLD_BINARY));
-        p.setArguments(QStringList{QStringLiteral("--drives"), QStringLiteral("C:=") + drive.root,
-                                   QStringLiteral("--settings"), store} +
-                       arguments);
-        p.setWorkingDirectory(workingDir);
-        p.setProcessEnvironment(env);
-        p.start();
-        if (!p.waitForFinished(timeoutMs))
-            qFatal("skarnhold did not finish");
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
-
+// The program on the drive and the store, also as a window.
+struct Rig : ProgramRig {
     // Starts the window, without a display, on the drive and the store.
     void startWindow(QProcess& window) const {
         QProcessEnvironment windowEnv = env;

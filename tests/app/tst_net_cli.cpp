@@ -1,5 +1,6 @@
 #include "FormFixture.h"
 #include "GameFiles.h"
+#include "ProgramRig.h"
 #include "StandinServer.h"
 
 #include <QDeadlineTimer>
@@ -14,39 +15,16 @@
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
 // The program over a drive C: and a store beside it. The stand-in servers live in this process, so the
 // event loop runs while the program does. Scans go to 127.0.0.1 only.
-struct Rig {
-    TempDrive drive;
-    QString store = drive.dir.filePath(QStringLiteral("s.sqlite"));
+struct Rig : ProgramRig {
     QString started = drive.dir.filePath(QStringLiteral("started.txt"));
-    QProcessEnvironment env = [this] {
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.remove(QStringLiteral("SKARNHOLD_DRIVES"));
-        e.insert(QStringLiteral("XDG_STATE_HOME"), drive.dir.filePath(QStringLiteral("state")));
-        e.insert(QStringLiteral("SKARNHOLD_SCAN_TARGETS"), QStringLiteral("127.0.0.1:9"));
-        return e;
-    }();
 
-    Run run(const QStringList& arguments) const {
-        QProcess p;
-        p.setProgram(QStringLiteral(SKARNHOLD_BINARY));
-        p.setArguments(QStringList{QStringLiteral("--drives"), QStringLiteral("C:=") + drive.root,
-                                   QStringLiteral("--settings"), store} +
-                       arguments);
-        p.setProcessEnvironment(env);
-        p.start();
-        if (!QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 30000))
-            qFatal("skarnhold did not finish");
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+    Rig() {
+        eventLoop = true;
+        env.insert(QStringLiteral("SKARNHOLD_SCAN_TARGETS"), QStringLiteral("127.0.0.1:9"));
     }
+
     void scan(const QStringList& targets) {
         env.insert(QStringLiteral("SKARNHOLD_SCAN_TARGETS"), targets.join(u','));
     }

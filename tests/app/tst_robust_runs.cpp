@@ -1,5 +1,6 @@
 #include "FormFixture.h"
 #include "GameFiles.h"
+#include "ProgramRig.h"
 #include "StoreFiles.h"
 
 #include <QDeadlineTimer>
@@ -49,26 +50,13 @@ private Q_SLOTS:
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-    qint64 ms = 0;
-};
-
 // A drive C: with a game folder ready for a match, and a store beside it; `run` passes both.
-struct Rig {
-    TempDrive drive;
-    QString store = drive.dir.filePath(QStringLiteral("s.sqlite"));
+struct Rig : ProgramRig {
     QString logs = drive.dir.filePath(QStringLiteral("state/Skarnhold/logs"));
-    QProcessEnvironment env = [this] {
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.remove(QStringLiteral("SKARNHOLD_DRIVES"));
-        e.insert(QStringLiteral("XDG_STATE_HOME"), drive.dir.filePath(QStringLiteral("state")));
-        return e;
-    }();
 
     Rig() {
+        workingDir = drive.host(QStringLiteral("C:\\Quake2"));
+        timeoutMs = 20000;
         makeGameFolder(drive);
         drive.write(QStringLiteral("C:\\Quake2\\quake2.exe"), makeProgram(0x14c));
         drive.write(QStringLiteral("C:\\Quake2\\eraser\\gamex86.dll"), makeProgram(0x14c));
@@ -78,37 +66,7 @@ struct Rig {
         drive.write(QStringLiteral("C:\\Quake2\\eraser\\bots.cfg"), "[bots]\r\n");
         drive.write(QStringLiteral("C:\\Quake2\\eraser\\chat.txt"), "-- Greetings\r\nHi\r\n");
         drive.write(QStringLiteral("C:\\Quake2\\eraser\\maps.txt"), "q2dm1\r\n");
-        drive.write(QStringLiteral("C:\\Quake2\\eraser\\bots.cfg"), "[bots]\r\n");
         useRunner("exit 0");
-    }
-
-    QStringList arguments(const QStringList& more) const {
-        return QStringList{QStringLiteral("--drives"), QStringLiteral("C:=") + drive.root,
-                           QStringLiteral("--settings"), store} +
-               more;
-    }
-
-    void start(QProcess& p, const QStringList& more) const {
-        p.setProgram(QStringLiteral(SKARNHOLD_BINARY));
-        p.setArguments(arguments(more));
-        p.setWorkingDirectory(drive.host(QStringLiteral("C:\\Quake2")));
-        p.setProcessEnvironment(env);
-        p.start();
-    }
-
-    static Run finish(QProcess& p, const QElapsedTimer& clock) {
-        if (!p.waitForFinished(20000))
-            qFatal("skarnhold did not finish");
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError()), clock.elapsed()};
-    }
-
-    Run run(const QStringList& more) const {
-        QElapsedTimer clock;
-        clock.start();
-        QProcess p;
-        start(p, more);
-        return finish(p, clock);
     }
 
     void set(const QString& section, const QString& key, const QString& value) const {
@@ -255,7 +213,7 @@ void RobustRunsTest::signalEndsAWaitAtOnceAndLeavesTheGame() {
     QElapsedTimer clock;
     clock.start();
     QVERIFY(::kill(pid_t(p.processId()), number) == 0);
-    const Run r = Rig::finish(p, clock);
+    const Run r = rig.finish(p, clock);
 
     // Well before the two seconds after which a stuck run is ended anyway: the wait itself ended.
     QVERIFY2(r.ms < 1500, qPrintable(QString::number(r.ms)));
@@ -277,7 +235,7 @@ void RobustRunsTest::signalEndsARunStuckOnALockedStore() {
     QElapsedTimer clock;
     clock.start();
     QVERIFY(::kill(pid_t(p.processId()), SIGTERM) == 0);
-    const Run r = Rig::finish(p, clock);
+    const Run r = rig.finish(p, clock);
     QVERIFY2(r.ms < 3000, qPrintable(QString::number(r.ms)));
     QCOMPARE(r.code, 128 + SIGTERM);
     QCOMPARE(r.err, QString());
@@ -349,7 +307,7 @@ void RobustRunsTest::storeInAReadOnlyFolderIsReadNotWritten() {
         p.start();
         QElapsedTimer clock;
         clock.start();
-        return Rig::finish(p, clock);
+        return rig.finish(p, clock);
     };
     if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
         QSKIP("needs root and setpriv to run as another user");
@@ -580,7 +538,7 @@ void RobustRunsTest::concurrentImportsOfOneNameAddItOnce() {
     clock.start();
     QList<int> skills;
     for (int i = 0; i < Copies; ++i) {
-        const Run r = Rig::finish(*copies[size_t(i)], clock);
+        const Run r = rig.finish(*copies[size_t(i)], clock);
         if (r.code == 0) {
             ++added;
             skills << i % 4;
@@ -631,7 +589,7 @@ void RobustRunsTest::concurrentLaunchesKeepEveryLogWhole() {
     clock.start();
     QStringList told;
     for (auto& launch : launches) {
-        const Run r = Rig::finish(*launch, clock);
+        const Run r = rig.finish(*launch, clock);
         QVERIFY2(r.code == 0, qPrintable(r.err));
         told << r.err;
     }
