@@ -296,9 +296,12 @@ bool FriendsWindow::serverRunning() const {
                                        form_.Server.mode != Play_Mode::Local);
 }
 
+QString FriendsWindow::serverLogFile() const {
+    return serverLog_.isEmpty() && serverRunning() ? form_.Game.logFile : serverLog_;
+}
+
 void FriendsWindow::stopServer() {
-    if (serverLog_.isEmpty() && serverRunning())
-        serverLog_ = form_.Game.logFile;
+    serverLog_ = serverLogFile();
     watchTimer_.stop();
     stop_->setEnabled(false);
     serverPlayers_->setRowCount(0);
@@ -336,11 +339,10 @@ void FriendsWindow::askBeforeClosing() {
         return;
     // Skarnhold is closing and cannot wait to see the server go: the game is asked to quit and its program
     // is ended.
-    if (serverLog_.isEmpty())
-        serverLog_ = form_.Game.logFile;
+    const QString log = serverLogFile();
     Server_Stopper::askToQuit(quint16(form_.Server.port), form_.Server_Stop_Key);
-    if (!serverLog_.isEmpty())
-        form_.starter.stop(serverLog_);
+    if (!log.isEmpty())
+        form_.starter.stop(log);
 }
 
 void FriendsWindow::watchServer() {

@@ -53,6 +53,8 @@ private:
     void showSettings();
     void showSlots();
     void startServer();
+    // The log of the server this window stopped or started, else of a hosted match Launch started.
+    QString serverLogFile() const;
     void stopServer();
     void serverStopped();
     void serverStillRunning(const QString& why);
